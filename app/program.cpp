@@ -1,0 +1,27 @@
+#include "app/program.h"
+
+#include "startup/entry.h"
+
+namespace fs {
+
+FixtureSaverProgram::FixtureSaverProgram(Platform& platform, std::uint64_t seed)
+    : platform_(platform), seed_(seed) {}
+
+FixtureSaverProgram::~FixtureSaverProgram() = default;
+
+void FixtureSaverProgram::run(const std::string& commandText) {
+    entryRoutine(platform_, settings, commandText,
+                 ModeStartups{[this] { startSaverMode(); }, [this] { startSettingsMode(); }});
+}
+
+void FixtureSaverProgram::loadCatalogue() {
+    loadDatabase(platform_, catalogue);
+    appendBuiltInAds(catalogue);
+    catalogue.fixtureCursor = 1;
+}
+
+void FixtureSaverProgram::startSaverMode() {}
+
+void FixtureSaverProgram::startSettingsMode() {}
+
+}  // namespace fs

@@ -1,0 +1,97 @@
+// The port: everything only an operating system or a toolkit can do for the portable code.
+// Adapters (sim/, qt/, win32/) implement it; nothing outside platform/ names a toolkit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace fs {
+
+class Form;
+
+// Style values of a modal message box, as the system's message box takes them.
+namespace MessageStyle {
+constexpr int Stop = 16;              // stop icon, OK
+constexpr int Exclamation = 48;       // exclamation icon, OK
+constexpr int Information = 64;       // information icon, OK
+constexpr int QuestionYesNoFront = 65572;  // Yes/No, question icon, brought to the front
+}  // namespace MessageStyle
+
+// Buttons a message box returns.
+namespace MessageAnswer {
+constexpr int Ok = 1;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace MessageAnswer
+
+// Order of day, month and year in the user's regional short date format.
+enum class DateOrder { DMY, MDY, YMD };
+
+struct LocalDateTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Font of a text element: name, size in points, weight and underline.
+struct Font {
+    std::string name = "MS Sans Serif";
+    double size = 8.25;
+    bool bold = false;
+    bool underline = false;
+    bool operator==(const Font& o) const {
+        return name == o.name && size == o.size && bold == o.bold && underline == o.underline;
+    }
+};
+
+// Measures text as the adapter draws it, so autosized labels read real widths.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Size in twips of `text` (Windows-1252 bytes, CR LF line breaks) drawn in `font` on one
+    // line per text line, without wrapping.
+    virtual SizeF measureText(const Font& font, const std::string& text) = 0;
+};
+
+class Platform : public TextMeasurer {
+public:
+    // The width and height of the primary screen in twips.
+    virtual SizeF screenSizeTwips() = 0;
+
+    // Shows a modal message box and returns the button pressed (MessageAnswer).
+    virtual int messageBox(const std::string& text, const std::string& title, int style) = 0;
+
+    // Opens an address through the system shell on behalf of `owner`. Failures are silent.
+    virtual void shellOpen(const Form* owner, const std::string& address) = 0;
+
+    // Starts the program at `path` (a full path, never split at blanks) in a normal window,
+    // without arguments and without waiting. Returns its process id, or 0 when it failed.
+    virtual std::int64_t startProgram(const std::string& path) = 0;
+
+    // ShowCursor(true/false): one call raises or lowers the system's display count.
+    virtual void showCursor(bool show) = 0;
+
+    // True when a top-level window of any program bears exactly this caption.
+    virtual bool topLevelWindowExists(const std::string& caption) = 0;
+
+    // Ends the program at once: no further event is handled. On the simulated platform the
+    // call returns, so the caller returns straight after it.
+    virtual void exitProcess() = 0;
+
+    virtual LocalDateTime now() = 0;
+    virtual DateOrder dateOrder() = 0;
+
+    // The folder of the running program, without a trailing separator.
+    virtual std::string programFolder() = 0;
+
+    // Size in twips of a picture's image ("crest", "player1" .. "player4").
+    virtual SizeF imageSizeTwips(const std::string& image) = 0;
+
+    // Shows a form (modeless) and starts its timers; closes it and stops them.
+    // The program ends when no form is open any more after the entry routine returned.
+    virtual void showForm(Form& form) = 0;
+    virtual void closeForm(Form& form) = 0;
+};
+
+}  // namespace fs

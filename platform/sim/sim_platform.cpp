@@ -1,0 +1,335 @@
+#include "platform/sim/sim_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs::sim {
+
+namespace {
+
+const std::int64_t kMsPerDay = 86400000;
+
+}  // namespace
+
+std::int64_t toEpochMs(const LocalDateTime& t) {
+    // Days since 1970-01-01.
+    int y = t.year - (t.month <= 2);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = era * 146097 + doe - 719468;
+    return days * kMsPerDay + ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.millisecond;
+}
+
+LocalDateTime fromEpochMs(std::int64_t ms) {
+    std::int64_t days = ms / kMsPerDay;
+    std::int64_t rest = ms % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    LocalDateTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(rest / 3600000);
+    t.minute = static_cast<int>(rest / 60000 % 60);
+    t.second = static_cast<int>(rest / 1000 % 60);
+    t.millisecond = static_cast<int>(rest % 1000);
+    return t;
+}
+
+SizeF simTextSize(const Font& font, const std::string& text) {
+    std::size_t lines = 1, longest = 0, current = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            longest = std::max(longest, current);
+            current = 0;
+            ++lines;
+        } else {
+            ++current;
+        }
+    }
+    longest = std::max(longest, current);
+    const double charWidth = font.size * (font.bold ? 11.0 : 10.0);
+    return SizeF{static_cast<double>(longest) * charWidth, static_cast<double>(lines) * font.size * 24.0};
+}
+
+SimPlatform::SimPlatform(SimConfig config) : config_(std::move(config)) {
+    startMs_ = toEpochMs(config_.start);
+}
+
+SimPlatform::~SimPlatform() {
+    for (Form* f : open_) f->removeObserver(this);
+}
+
+SizeF SimPlatform::measureText(const Font& font, const std::string& text) { return simTextSize(font, text); }
+
+Json SimPlatform::stamp(const char* kind) const {
+    Json j = Json::object();
+    j.set("t", static_cast<long long>(elapsed_)).set("kind", kind);
+    return j;
+}
+
+void SimPlatform::record(Json event) {
+    events_.push_back(event);
+    if (onEvent) onEvent(events_.back());
+}
+
+int SimPlatform::messageBox(const std::string& text, const std::string& title, int style) {
+    const bool yesNo = (style & 0xF) == 4;
+    int answer = yesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    if (!config_.answers.empty()) {
+        answer = config_.answers.front();
+        config_.answers.pop_front();
+    }
+    record(stamp("messagebox").set("style", style).set("title", title).set("text", text).set("answer", answer));
+    return answer;
+}
+
+void SimPlatform::shellOpen(const Form*, const std::string& address) {
+    record(stamp("open").set("address", address));
+}
+
+std::int64_t SimPlatform::startProgram(const std::string& path) {
+    std::error_code ec;
+    const bool started = std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+    record(stamp("start").set("path", path).set("started", started));
+    return started ? 4242 : 0;
+}
+
+void SimPlatform::showCursor(bool show) {
+    cursorCount_ += show ? 1 : -1;
+    record(stamp("cursor").set("visible", show));
+}
+
+bool SimPlatform::topLevelWindowExists(const std::string& caption) {
+    if (std::find(config_.windows.begin(), config_.windows.end(), caption) != config_.windows.end()) return true;
+    for (Form* f : open_)
+        if (f->caption() == caption) return true;
+    return false;
+}
+
+void SimPlatform::setWindowExists(const std::string& caption, bool exists) {
+    auto& w = config_.windows;
+    w.erase(std::remove(w.begin(), w.end(), caption), w.end());
+    if (exists) w.push_back(caption);
+}
+
+void SimPlatform::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    for (Form* f : open_) {
+        f->setOpen(false);
+        f->removeObserver(this);
+    }
+    open_.clear();
+    due_.clear();
+    record(stamp("exit"));
+}
+
+void SimPlatform::exitProcess() {
+    endTurn();
+    endProgram();
+}
+
+LocalDateTime SimPlatform::now() { return fromEpochMs(startMs_ + elapsed_); }
+
+SizeF SimPlatform::imageSizeTwips(const std::string& image) {
+    if (image == "crest") return SizeF{2715, 2415};
+    if (image.rfind("player", 0) == 0) return SizeF{1860, 2790};
+    return SizeF{0, 0};
+}
+
+void SimPlatform::showForm(Form& form) {
+    if (ended_ || form.isOpen()) return;
+    if (form.windowState() == WindowState::Maximised) {
+        form.move(0, 0);
+        form.setSize(config_.screen.width, config_.screen.height);
+    }
+    form.setOpen(true);
+    form.requestUnload = [this, &form] { closeForm(form); };
+    open_.push_back(&form);
+    form.addObserver(this);
+    for (const auto& t : form.timers()) timerChanged(*t);
+    record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "shown"));
+}
+
+void SimPlatform::closeForm(Form& form) {
+    if (!form.isOpen()) return;
+    endTurn();
+    form.setOpen(false);
+    if (form.onUnload) form.onUnload();
+    for (const auto& t : form.timers()) unschedule(*t);
+    form.removeObserver(this);
+    open_.erase(std::remove(open_.begin(), open_.end(), &form), open_.end());
+    record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "closed"));
+    if (open_.empty() && entryReturned_) endProgram();
+}
+
+void SimPlatform::entryReturned() {
+    endTurn();
+    entryReturned_ = true;
+    if (open_.empty()) endProgram();
+}
+
+void SimPlatform::unschedule(Timer& timer) { due_.erase(&timer); }
+
+void SimPlatform::timerChanged(Timer& timer) {
+    unschedule(timer);
+    if (!ended_ && timer.running() && timer.form().isOpen())
+        due_[&timer] = Due{elapsed_ + timer.interval(), seq_++, &timer};
+}
+
+void SimPlatform::elementChanged(Element& element, Change what) {
+    if (what != Change::Visible) return;
+    const bool tracked = std::any_of(turnVisibility_.begin(), turnVisibility_.end(),
+                                     [&](const auto& seen) { return seen.first == &element; });
+    if (!tracked) turnVisibility_.emplace_back(&element, !element.visible());
+    if (element.name() == "jokeLabel" && element.visible()) messageShownThisTurn_ = true;
+}
+
+void SimPlatform::formChanged(Form&, Change) {}
+
+void SimPlatform::endTurn() {
+    auto changes = std::move(turnVisibility_);
+    turnVisibility_.clear();
+    const bool messageShown = messageShownThisTurn_;
+    messageShownThisTurn_ = false;
+    Element* message = nullptr;
+    for (const auto& [element, before] : changes) {
+        if (element->name() == "jokeLabel") {
+            message = element;
+            continue;
+        }
+        if (element->visible() == before) continue;
+        Json j = stamp("visible");
+        if (element->form().name() != "screenSaverWindow") j.set("window", element->form().name());
+        j.set("name", element->name())
+            .set("visible", element->visible())
+            .set("left", element->left())
+            .set("top", element->top());
+        record(std::move(j));
+    }
+    if (message && messageShown && message->visible()) {
+        const Colour c = message->foreColour();
+        const Font& f = message->font();
+        record(stamp("message")
+                   .set("text", message->text())
+                   .set("colour", Json::array({c.r, c.g, c.b}))
+                   .set("font", f.name)
+                   .set("size", f.size)
+                   .set("bold", f.bold)
+                   .set("left", message->left())
+                   .set("top", message->top())
+                   .set("width", message->width())
+                   .set("height", message->height()));
+    }
+}
+
+bool SimPlatform::validAction(const std::string& a) {
+    if (a == "key" || a == "click" || a == "escape" || a == "enter" || a == "close") return true;
+    auto startsWith = [&](const char* p) { return a.rfind(p, 0) == 0 && a.size() > std::char_traits<char>::length(p); };
+    if (startsWith("click:") || startsWith("press:")) return true;
+    if (startsWith("type:")) return a.find(':', 5) != std::string::npos && a.find(':', 5) > 5;
+    if (startsWith("move:")) {
+        const std::string xy = a.substr(5);
+        const auto comma = xy.find(',');
+        if (comma == std::string::npos) return false;
+        char* end = nullptr;
+        std::strtod(xy.c_str(), &end);
+        if (end != xy.c_str() + comma) return false;
+        const char* ys = xy.c_str() + comma + 1;
+        std::strtod(ys, &end);
+        return end != ys && *end == '\0';
+    }
+    return false;
+}
+
+void SimPlatform::schedule(std::int64_t atMs, const std::string& action) {
+    actions_.push_back(Action{atMs, seq_++, action});
+}
+
+Form* SimPlatform::activeForm() const { return open_.empty() ? nullptr : open_.back(); }
+
+bool SimPlatform::perform(const std::string& a) {
+    Form* form = activeForm();
+    if (!form) return true;  // nothing on the screen to act on
+    auto element = [&](const std::string& name) -> Element* {
+        Element* e = form->find(name);
+        if (!e) lastError_ = "no element named " + name + " on " + form->name();
+        return e;
+    };
+    if (a == "key") {
+        form->deliverKey('A', 0, 'a');
+    } else if (a == "escape") {
+        form->deliverKey(Key::Escape, 0, 27);
+    } else if (a == "enter") {
+        form->deliverKey(Key::Return, 0, 13);
+    } else if (a == "close") {
+        form->deliverCloseRequest();
+    } else if (a == "click") {
+        if (form->onClick) form->onClick();
+    } else if (a.rfind("click:", 0) == 0) {
+        Element* e = element(a.substr(6));
+        if (!e) return false;
+        const RectF r = e->rectOnForm();
+        form->deliverClick(PointF{r.left + r.width / 2, r.top + r.height / 2});
+    } else if (a.rfind("move:", 0) == 0) {
+        const std::string xy = a.substr(5);
+        const double x = std::strtod(xy.c_str(), nullptr);
+        const double y = std::strtod(xy.c_str() + xy.find(',') + 1, nullptr);
+        form->deliverMouseMove(PointF{x, y});
+    } else if (a.rfind("press:", 0) == 0) {
+        Element* e = element(a.substr(6));
+        if (!e) return false;
+        if (e->shownOnForm()) e->click();  // a person cannot press what is not on the screen
+    } else if (a.rfind("type:", 0) == 0) {
+        const auto colon = a.find(':', 5);
+        Element* e = element(a.substr(5, colon - 5));
+        if (!e) return false;
+        e->setText(a.substr(colon + 1));
+    }
+    return true;
+}
+
+bool SimPlatform::runUntil(std::int64_t untilMs) {
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const Action& x, const Action& y) { return x.at != y.at ? x.at < y.at : x.seq < y.seq; });
+    while (!ended_) {
+        const Due* next = nullptr;
+        for (const auto& [timer, due] : due_)
+            if (!next || due.at < next->at || (due.at == next->at && due.seq < next->seq)) next = &due;
+        const Action* action = actions_.empty() ? nullptr : &actions_.front();
+        // At equal times a due timer runs before a scripted action.
+        const bool timerFirst = next && (!action || next->at <= action->at);
+        const std::int64_t at = timerFirst ? next->at : action ? action->at : untilMs + 1;
+        if (at > untilMs) break;
+        elapsed_ = std::max(elapsed_, at);
+        if (timerFirst) {
+            Timer* timer = next->timer;
+            due_[timer] = Due{elapsed_ + timer->interval(), seq_++, timer};
+            timer->fire();
+            endTurn();
+        } else {
+            const std::string text = action->text;
+            actions_.erase(actions_.begin());
+            const bool ok = perform(text);
+            endTurn();
+            if (!ok) return false;
+        }
+    }
+    if (!ended_) elapsed_ = std::max(elapsed_, untilMs);
+    return true;
+}
+
+}  // namespace fs::sim

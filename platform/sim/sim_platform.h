@@ -1,0 +1,126 @@
+// The simulated platform: a virtual clock, a scripted person, recorded message boxes, shell
+// opens and program starts, pretend top-level windows and fixed text metrics. Everything a
+// person would see is recorded as one JSON object per event (see docs/fixturesim.md).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/platform.h"
+#include "platform/sim/json.h"
+
+namespace fs::sim {
+
+struct SimConfig {
+    std::string folder = ".";
+    LocalDateTime start{2027, 1, 1, 12, 0, 0, 0};
+    DateOrder dateOrder = DateOrder::DMY;
+    std::vector<std::string> windows;  // captions of top-level windows of other programs
+    std::deque<int> answers;           // buttons the next message boxes return, in order
+    SizeF screen{15360, 11520};
+};
+
+// Fixed metrics, so layout and the shrink loop can be checked exactly: each character is
+// half an em wide (a tenth more when bold), each line 1.2 em high; 1 point is 20 twips.
+SizeF simTextSize(const Font& font, const std::string& text);
+
+// Milliseconds since 1970-01-01 00:00 of a local date and time (no time zone), and back.
+std::int64_t toEpochMs(const LocalDateTime& t);
+LocalDateTime fromEpochMs(std::int64_t ms);
+
+class SimPlatform final : public Platform, public FormObserver {
+public:
+    explicit SimPlatform(SimConfig config = {});
+    ~SimPlatform() override;
+
+    // Platform
+    SizeF screenSizeTwips() override { return config_.screen; }
+    SizeF measureText(const Font& font, const std::string& text) override;
+    int messageBox(const std::string& text, const std::string& title, int style) override;
+    void shellOpen(const Form* owner, const std::string& address) override;
+    std::int64_t startProgram(const std::string& path) override;
+    void showCursor(bool show) override;
+    bool topLevelWindowExists(const std::string& caption) override;
+    void exitProcess() override;
+    LocalDateTime now() override;
+    DateOrder dateOrder() override { return config_.dateOrder; }
+    std::string programFolder() override { return config_.folder; }
+    SizeF imageSizeTwips(const std::string& image) override;
+    void showForm(Form& form) override;
+    void closeForm(Form& form) override;
+
+    // FormObserver
+    void elementChanged(Element& element, Change what) override;
+    void timerChanged(Timer& timer) override;
+    void formChanged(Form& form, Change what) override;
+
+    // Checks the form of a scripted action: key, click, click:NAME, move:X,Y,
+    // type:CONTROL:TEXT, press:CONTROL, escape, enter, close.
+    static bool validAction(const std::string& action);
+    // A scripted action at `atMs` simulated milliseconds.
+    void schedule(std::int64_t atMs, const std::string& action);
+
+    // Call when the entry routine has returned: the program ends if no form is open.
+    void entryReturned();
+    // Runs timers and scripted actions up to `untilMs` (or until the program ends).
+    // Returns false when an action named an element that does not exist.
+    bool runUntil(std::int64_t untilMs);
+    // Closes the turn of one handler: what became visible in it is recorded now.
+    void endTurn();
+
+    std::int64_t elapsed() const { return elapsed_; }
+    bool ended() const { return ended_; }
+    const std::vector<Json>& events() const { return events_; }
+    // Each event as it is recorded (fixturesim prints them); events() keeps them too.
+    std::function<void(const Json&)> onEvent;
+    // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
+    int cursorCount() const { return cursorCount_; }
+    const std::vector<Form*>& openForms() const { return open_; }
+    // Makes a top-level window of another program appear or disappear.
+    void setWindowExists(const std::string& caption, bool exists);
+    std::string lastError() const { return lastError_; }
+
+private:
+    struct Due {
+        std::int64_t at;
+        std::uint64_t seq;
+        Timer* timer;
+    };
+    struct Action {
+        std::int64_t at;
+        std::uint64_t seq;
+        std::string text;
+    };
+
+    void record(Json event);
+    Json stamp(const char* kind) const;
+    void endProgram();
+    bool perform(const std::string& action);
+    Form* activeForm() const;
+    void unschedule(Timer& timer);
+
+    SimConfig config_;
+    std::int64_t startMs_ = 0;
+    std::int64_t elapsed_ = 0;
+    bool ended_ = false;
+    bool entryReturned_ = false;
+    int cursorCount_ = 0;
+    std::uint64_t seq_ = 0;
+    std::map<Timer*, Due> due_;
+    std::vector<Action> actions_;
+    std::vector<Form*> open_;
+    std::vector<Json> events_;
+    // Visibility within the current turn: elements in order of first change, with the
+    // visibility they had when the turn began.
+    std::vector<std::pair<Element*, bool>> turnVisibility_;
+    bool messageShownThisTurn_ = false;
+    std::string lastError_;
+};
+
+}  // namespace fs::sim

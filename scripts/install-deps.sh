@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, only those missing. Groups:
+#   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
+#   qt       Qt 6 Widgets, fonts, Xvfb and X tools for the desktop build and its tests
+#   windows  mingw-w64 cross compiler, wine, NSIS
+# Usage: scripts/install-deps.sh base [qt] [windows]
+set -euo pipefail
+
+declare -A groups=(
+  [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
+  [qt]="qt6-base-dev libgl-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu fonts-liberation fonts-symbola"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis"
+)
+
+wanted=()
+for group in "${@:-base}"; do
+  [[ -n "${groups[$group]:-}" ]] || { echo "install-deps: unknown group $group" >&2; exit 2; }
+  for pkg in ${groups[$group]}; do wanted+=("$pkg"); done
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

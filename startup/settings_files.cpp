@@ -1,0 +1,116 @@
+#include "startup/settings_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "startup/identity.h"
+
+namespace fs {
+
+namespace {
+
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Consumes one line end: CR LF, a lone CR or a lone LF.
+void consumeLineEnd(std::istream& in, int first) {
+    if (first == '\r' && in.peek() == '\n') in.get();
+}
+
+std::string trimSpaces(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> readItem(std::istream& in) {
+    if (in.peek() == std::char_traits<char>::eof()) return std::nullopt;
+    while (in.peek() == ' ') in.get();
+    std::string item;
+    int c = in.peek();
+    if (c == '"') {
+        in.get();
+        while ((c = in.get()) != std::char_traits<char>::eof() && c != '"') item += static_cast<char>(c);
+        // Whatever follows the closing quote on its line, up to a comma, is not part of it.
+        while ((c = in.get()) != std::char_traits<char>::eof()) {
+            if (c == ',') break;
+            if (isLineEnd(c)) {
+                consumeLineEnd(in, c);
+                break;
+            }
+        }
+        in.clear(in.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);
+        return item;
+    }
+    while ((c = in.get()) != std::char_traits<char>::eof()) {
+        if (c == ',') break;
+        if (isLineEnd(c)) {
+            consumeLineEnd(in, c);
+            break;
+        }
+        item += static_cast<char>(c);
+    }
+    in.clear(in.rdstate() & ~std::ios::failbit & ~std::ios::eofbit);
+    return trimSpaces(item);
+}
+
+// Reads the two switches; a switch whose item could not be read keeps the caller's default.
+bool readArgsFile(const std::string& folder, SaverSettings& settings) {
+    std::ifstream in(fileInFolder(folder, ProductIdentity::ARGS_FILE), std::ios::binary);
+    if (!in) return false;
+    auto first = readItem(in);
+    if (!first) return false;
+    settings.screensaverSwitch = *first;
+    auto second = readItem(in);
+    if (!second) return false;
+    settings.configSwitch = *second;
+    return true;
+}
+
+// Reads the delay; without a readable item the delay is "7".
+bool readConfigFile(const std::string& folder, SaverSettings& settings) {
+    std::ifstream in(fileInFolder(folder, ProductIdentity::CONFIG_FILE), std::ios::binary);
+    std::optional<std::string> delay;
+    if (in) delay = readItem(in);
+    if (!delay) {
+        settings.delaySeconds = "7";
+        return false;
+    }
+    settings.delaySeconds = *delay;
+    return true;
+}
+
+// Writes the text and CR LF to a new file beside the old one and renames it over the old one,
+// so a failed write (full disk, read-only folder) leaves the user's previous setting whole.
+bool writeConfigFile(const std::string& folder, const std::string& text) {
+    const std::string target = fileInFolder(folder, ProductIdentity::CONFIG_FILE);
+    const std::string temporary = fileInFolder(folder, "." + ProductIdentity::CONFIG_FILE + ".new");
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text << "\r\n";
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+        out.close();
+        if (out.fail()) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace fs

@@ -1,0 +1,119 @@
+#include "startup/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_platform.h"
+#include "startup/identity.h"
+#include "support/temp_folder.h"
+
+namespace fs {
+namespace {
+
+struct Outcome {
+    std::string mode;  // "saver", "settings" or ""
+    std::vector<sim::Json> events;
+};
+
+Outcome runEntry(const std::string& commandText, const std::string* argsFile = nullptr,
+                 std::vector<std::string> windows = {}) {
+    test::TempFolder folder;
+    if (argsFile) folder.write(ProductIdentity::ARGS_FILE, *argsFile);
+    sim::SimConfig config;
+    config.folder = folder.path();
+    config.windows = std::move(windows);
+    sim::SimPlatform platform(config);
+    SaverSettings settings;
+    Outcome out;
+    entryRoutine(platform, settings, commandText,
+                 ModeStartups{[&] { out.mode = "saver"; }, [&] { out.mode = "settings"; }});
+    platform.entryReturned();
+    out.events = platform.events();
+    return out;
+}
+
+TEST(EntryRoutine, PicksTheModeByTheLowerCasedHead) {
+    struct Case {
+        const char* command;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"/s", "saver"},     {"/S", "saver"},         {"/saver", "saver"}, {"/c", "settings"},
+        {"/c:1234", "settings"}, {"/C", "settings"},  {"/s /c", "saver"},  {"-s", ""},
+        {"", ""},            {"x/s", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runEntry(c.command).mode, c.mode) << "command: " << c.command;
+}
+
+TEST(EntryRoutine, SettingsWinWhenBothSwitchesMatchTheHead) {
+    const std::string args = "/x\r\n/x\r\n";
+    EXPECT_EQ(runEntry("/x", &args).mode, "settings");
+}
+
+TEST(EntryRoutine, ArgsFileSwitchesAreUsedAsStored) {
+    const std::string emptyFirst = "\r\n/c\r\n";
+    EXPECT_EQ(runEntry("", &emptyFirst).mode, "saver");
+    const std::string capitals = "/Q\r\n/c\r\n";
+    EXPECT_EQ(runEntry("/Q", &capitals).mode, "");  // the head is lower-cased, the switch is not
+    EXPECT_EQ(runEntry("/s", &capitals).mode, "");
+}
+
+TEST(EntryRoutine, PreviewEndsAtOnceWithoutAnything) {
+    const Outcome o = runEntry("/p 1234");
+    EXPECT_EQ(o.mode, "");
+    ASSERT_EQ(o.events.size(), 1u);
+    EXPECT_EQ(o.events[0]["kind"].asString(), "exit");
+}
+
+TEST(EntryRoutine, PasswordSwitchShowsThePasswordMessage) {
+    const Outcome o = runEntry("/a 99");
+    ASSERT_EQ(o.events.size(), 2u);
+    const sim::Json& box = o.events[0];
+    EXPECT_EQ(box["kind"].asString(), "messagebox");
+    EXPECT_EQ(box["style"].asNumber(), 64);
+    EXPECT_EQ(box["title"].asString(), "Halmoor FC Screensaver: password protection not supported.");
+    EXPECT_EQ(box["text"].asString(),
+              "Unfortunately, the Halmoor FC Screensaver does not support password protection. \r\n\r\n"
+              "Please visit our site regularly for information on when this feature will be added:\r\n" +
+                  ProductIdentity::SITE_URL + "\r\n\r\nSorry for any inconvenience caused.");
+    EXPECT_EQ(o.events[1]["kind"].asString(), "exit");
+}
+
+TEST(EntryRoutine, SwitchSearchesCountCase) {
+    for (const char* command : {"/P 1", "/A"}) {
+        const Outcome o = runEntry(command);
+        ASSERT_FALSE(o.events.empty());
+        EXPECT_EQ(o.events[0]["title"].asString(), "Halmoor FC Screensaver error!") << command;
+    }
+}
+
+TEST(EntryRoutine, InvalidCommandLineMessageQuotesTheCommandText) {
+    const Outcome o = runEntry("");
+    ASSERT_EQ(o.events.size(), 2u);
+    const sim::Json& box = o.events[0];
+    EXPECT_EQ(box["style"].asNumber(), 48);
+    EXPECT_EQ(box["title"].asString(), "Halmoor FC Screensaver error!");
+    const std::string expected =
+        "This is a screensaver. It is not intended to be run as a stand-alone program. \r\n\r\n"
+        "The command line specified () was invalid. \r\n\r\n"
+        "If you are receiving this message instead of the screensaver running as \r\n"
+        "intended, you may need to edit the screensaver INI file halmoor_ssargs.ini.\r\n"
+        "Please read documentation for more information.\r\n\r\n"
+        "If you require more help, please contact Marrowfen Entertainment UK technical support: \r\n\r\n"
+        "E-mail: " + ProductIdentity::SUPPORT_EMAIL + "\r\nWeb: " + ProductIdentity::SITE_URL +
+        "\r\n\r\nPlease make a note of the following information:\r\n\r\n"
+        "App version: 1\r\nDevname: halmoor\r\n\r\nThank you, and sorry for any inconvenience.";
+    EXPECT_EQ(box["text"].asString(), expected);
+    EXPECT_NE(runEntry("-s").events[0]["text"].asString().find("specified (-s) was invalid. "), std::string::npos);
+}
+
+TEST(EntryRoutine, SecondSaverEndsSilentlyWhileASaverWindowExists) {
+    const Outcome o = runEntry("/s", nullptr, {"Screensaver Main Form"});
+    EXPECT_EQ(o.mode, "");
+    ASSERT_EQ(o.events.size(), 1u);
+    EXPECT_EQ(o.events[0]["kind"].asString(), "exit");
+    // Only the exact caption counts.
+    EXPECT_EQ(runEntry("/s", nullptr, {"Screensaver Main Form 2"}).mode, "saver");
+}
+
+}  // namespace
+}  // namespace fs

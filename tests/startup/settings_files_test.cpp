@@ -1,0 +1,144 @@
+#include "startup/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "startup/identity.h"
+#include "support/temp_folder.h"
+
+namespace fs {
+namespace {
+
+std::vector<std::string> allItems(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::vector<std::string> items;
+    while (auto item = readItem(in)) items.push_back(*item);
+    return items;
+}
+
+TEST(ReadItem, SplitsAtCommasAndEveryKindOfLineEnd) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"/s\r\n/c\r\n", {"/s", "/c"}},
+        {"/s,/c", {"/s", "/c"}},
+        {"/s\r/c\n/x", {"/s", "/c", "/x"}},
+        {"   /s   ,  /c  ", {"/s", "/c"}},
+        {"\"a, b \",c", {"a, b ", "c"}},
+        {"\"quoted\" tail ignored,next", {"quoted", "next"}},
+        {"\"unterminated", {"unterminated"}},
+        {"\r\n/c\r\n", {"", "/c"}},
+        {"a,,b", {"a", "", "b"}},
+        {"10,20\r\n", {"10", "20"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(allItems(c.bytes), c.items) << "bytes: " << c.bytes;
+}
+
+TEST(ReadItem, FailsOnlyWhenNothingButTheEndIsLeft) {
+    std::istringstream in("x\r\n");
+    EXPECT_EQ(readItem(in), "x");
+    EXPECT_FALSE(readItem(in).has_value());
+}
+
+class SettingsFiles : public ::testing::Test {
+protected:
+    SaverSettings defaults() {
+        SaverSettings s;
+        s.screensaverSwitch = "/s";
+        s.configSwitch = "/c";
+        return s;
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(SettingsFiles, ArgsFileOnOneLineOrTwoGivesTheSameSwitches) {
+    for (const char* bytes : {"/q,/w\r\n", "/q\r\n/w\r\n"}) {
+        folder.write(ProductIdentity::ARGS_FILE, bytes);
+        SaverSettings s = defaults();
+        EXPECT_TRUE(readArgsFile(folder.path(), s));
+        EXPECT_EQ(s.screensaverSwitch, "/q");
+        EXPECT_EQ(s.configSwitch, "/w");
+    }
+}
+
+TEST_F(SettingsFiles, ArgsFileWithOneItemKeepsTheSecondDefault) {
+    folder.write(ProductIdentity::ARGS_FILE, "/q\r\n");
+    SaverSettings s = defaults();
+    EXPECT_FALSE(readArgsFile(folder.path(), s));
+    EXPECT_EQ(s.screensaverSwitch, "/q");
+    EXPECT_EQ(s.configSwitch, "/c");
+}
+
+TEST_F(SettingsFiles, MissingOrEmptyArgsFileKeepsBothDefaults) {
+    SaverSettings s = defaults();
+    EXPECT_FALSE(readArgsFile(folder.path(), s));
+    folder.write(ProductIdentity::ARGS_FILE, "");
+    EXPECT_FALSE(readArgsFile(folder.path(), s));
+    EXPECT_EQ(s.screensaverSwitch, "/s");
+    EXPECT_EQ(s.configSwitch, "/c");
+}
+
+TEST_F(SettingsFiles, ConfigFileDelayReading) {
+    struct Case {
+        const char* bytes;  // nullptr: no file
+        bool ok;
+        const char* delay;
+    };
+    const Case cases[] = {
+        {nullptr, false, "7"}, {"", false, "7"},       {"\r\n", true, ""},
+        {"12\r\n", true, "12"}, {"5,9\r\n", true, "5"}, {" 10s \r\nrest", true, "10s"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file(ProductIdentity::CONFIG_FILE));
+        if (c.bytes) folder.write(ProductIdentity::CONFIG_FILE, c.bytes);
+        SaverSettings s;
+        s.delaySeconds = "unset";
+        EXPECT_EQ(readConfigFile(folder.path(), s), c.ok) << (c.bytes ? c.bytes : "(no file)");
+        EXPECT_EQ(s.delaySeconds, c.delay) << (c.bytes ? c.bytes : "(no file)");
+    }
+}
+
+TEST_F(SettingsFiles, WriteConfigFileWritesTheTextAndCrLfOnly) {
+    ASSERT_TRUE(writeConfigFile(folder.path(), "12"));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "12\r\n");
+    ASSERT_TRUE(writeConfigFile(folder.path(), ""));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "\r\n");
+    ASSERT_TRUE(writeConfigFile(folder.path(), " 10s"));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), " 10s\r\n");
+    // Nothing but the config file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST_F(SettingsFiles, FailedWriteKeepsThePreviousSetting) {
+    ASSERT_TRUE(writeConfigFile(folder.path(), "9"));
+    // A folder the program may not write to: the write fails and the old file stays whole.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool wrote = writeConfigFile(folder.path(), "25");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    if (wrote) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "9\r\n");
+    SaverSettings s;
+    EXPECT_TRUE(readConfigFile(folder.path(), s));
+    EXPECT_EQ(s.delaySeconds, "9");
+}
+
+TEST_F(SettingsFiles, WriteThatCannotCreateItsNewFileKeepsThePreviousSetting) {
+    ASSERT_TRUE(writeConfigFile(folder.path(), "9"));
+    // The new file is written beside the old one first; a folder standing in its way makes
+    // that fail even for root, who ignores permissions.
+    std::filesystem::create_directory(folder.file("." + ProductIdentity::CONFIG_FILE + ".new"));
+    EXPECT_FALSE(writeConfigFile(folder.path(), "25"));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "9\r\n");
+}
+
+TEST_F(SettingsFiles, WriteIntoAMissingFolderFails) {
+    EXPECT_FALSE(writeConfigFile(folder.file("no-such-folder"), "7"));
+}
+
+}  // namespace
+}  // namespace fs
