@@ -15,13 +15,30 @@ for preset in portable asan; do
 done
 
 summary=()
-for preset in portable asan; do
-  echo "== $preset tests"
+# Runs one stage that ends with CTest's summary line, and keeps that line.
+stage() {
+  local name=$1; shift
+  echo "== $name tests"
+  local log
   log=$(mktemp)
-  if ! ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then status=1; fi
-  grep -q "tests passed" "$log" || status=1
-  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  if ! "$@" 2>&1 | tee "$log"; then status=1; fi
+  if grep -q "tests passed" "$log"; then
+    summary+=("$name: $(grep -E 'tests passed' "$log" | tail -n 1)")
+  else
+    status=1
+    summary+=("$name: 0% tests passed, 1 tests failed out of 1")
+  fi
   rm -f "$log"
+}
+
+for preset in portable asan; do
+  stage "$preset" ctest --preset "$preset" -j "$jobs"
+done
+# Platform stages (Qt under Xvfb, Windows under wine, ...) build and run their own suites.
+for extra in scripts/test-stage-*.sh; do
+  [[ -x "$extra" ]] || continue
+  name=$(basename "$extra" .sh); name=${name#test-stage-}
+  stage "$name" "$extra"
 done
 
 echo "== summary"
