@@ -358,7 +358,8 @@ TEST(ArgumentText, DropsTheProgramsNameAndTheBlanksAfterIt) {
     };
     const Case cases[] = {
         {"Gradewell.exe C:\\new.sdf", "C:\\new.sdf"},
-        {"Gradewell.exe\t  C:\\new.sdf", "C:\\new.sdf"},
+        {"Gradewell.exe\tC:\\new.sdf", "C:\\new.sdf"},
+        {"Gradewell.exe \t C:\\new.sdf", "C:\\new.sdf"},
         {"\"C:\\Program Files\\Halmoor\\Gradewell.exe\"  C:\\My Downloads\\new.sdf  ",
          "C:\\My Downloads\\new.sdf  "},
         {"\"C:\\Program Files\\Gradewell.exe\" \"C:\\new.sdf\"", "\"C:\\new.sdf\""},
