@@ -7,12 +7,6 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh base windows
 
-# Message boxes of the end-to-end checks go to a display of our own, never to a desktop.
-if [[ -z "${GRADEWELL_STAGE_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    export GRADEWELL_STAGE_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
-fi
-
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j 6 --target Gradewell upgrader_tests
 
@@ -20,11 +14,21 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts
 root=$(mktemp -d "${TMPDIR:-/tmp}/gradewell-wine.XXXXXX")
 export WINEPREFIX="$root/prefix"
+xvfb=""
 finish() {
     wineserver -k >/dev/null 2>&1 || true   # this prefix's server only
+    [[ -z "$xvfb" ]] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$root"
 }
 trap finish EXIT
+
+# The end-to-end checks' boxes go to a virtual display of our own, never to a desktop; the
+# server picks a free number itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do [[ -s "$root/display" ]] && break; sleep 0.05; done
+[[ -s "$root/display" ]] || { cat "$root/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$root/display")"
 
 started=$SECONDS
 wineboot -i >"$root/wineboot.log" 2>&1 || { cat "$root/wineboot.log" >&2; exit 1; }

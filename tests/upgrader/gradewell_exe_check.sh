@@ -13,49 +13,7 @@ export WINEDEBUG=-all
 work=$(mktemp -d "${TMPDIR:-/tmp}/gradewell-exe.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 windows="$WINEPREFIX/drive_c/windows"
-titles="^(Screensaver upgraded!|Couldn't upgrade!|Screensaver upgrade)$"
-
-# Starts a command that shows one Gradewell box, answers the box and prints its title once the
-# box and the command have gone.
-answer_box() {
-    "$@" >/dev/null 2>&1 &
-    local pid=$! window="" title="" i
-    for i in $(seq 1 150); do
-        window=$(xdotool search --onlyvisible --name "$titles" 2>/dev/null | head -n 1 || true)
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
-    if [[ -z "$window" ]]; then
-        kill "$pid" 2>/dev/null || true
-        echo "no message box appeared" >&2
-        return 1
-    fi
-    title=$(xdotool getwindowname "$window")
-    xdotool windowfocus --sync "$window" key --clearmodifiers Return
-    for i in $(seq 1 100); do
-        if ! kill -0 "$pid" 2>/dev/null && ! xdotool search --onlyvisible --name "$titles" >/dev/null 2>&1; then
-            echo "$title"
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill "$pid" 2>/dev/null || true
-    echo "Gradewell did not end after its box was answered" >&2
-    return 1
-}
-
-expect_title() {
-    if [[ "$1" != "$2" ]]; then
-        echo "box title: expected '$2', got '$1'" >&2
-        exit 1
-    fi
-}
-
-# A database whose first line names the copy, in CR LF lines, with a byte of every kind after it.
-write_database() {
-    printf '%s\r\n7\r\n\r\n12\r\n' "$1" >"$2"
-    head -c 2048 /dev/urandom >>"$2"
-}
+source "$(dirname "$0")/answer_box.sh"
 
 case $case in
 installs)
