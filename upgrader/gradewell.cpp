@@ -1,9 +1,11 @@
 #include "upgrader/gradewell.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include "upgrader/text_path.h"
