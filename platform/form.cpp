@@ -83,6 +83,25 @@ void Element::setAutoSize(bool on) {
     remeasure();
 }
 
+// Wrapping, border and image change how the element is drawn, so adapters hear of them too.
+void Element::setWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    wordWrap_ = on;
+    changed(Change::Other);
+}
+
+void Element::setBorder(bool b) {
+    if (b == border_) return;
+    border_ = b;
+    changed(Change::Other);
+}
+
+void Element::setImage(const std::string& image) {
+    if (image == image_) return;
+    image_ = image;
+    changed(Change::Other);
+}
+
 void Element::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
@@ -190,6 +209,22 @@ void Form::setBackColour(Colour c) {
 
 void Form::setWindowState(WindowState s) {
     state_ = s;
+    notifyForm(Change::Other);
+}
+
+void Form::setBorderStyle(BorderStyle b) {
+    border_ = b;
+    notifyForm(Change::Other);
+}
+
+void Form::setShowInTaskbar(bool on) {
+    showInTaskbar_ = on;
+    notifyForm(Change::Other);
+}
+
+void Form::setTitleButtons(bool minimise, bool maximise) {
+    minButton_ = minimise;
+    maxButton_ = maximise;
     notifyForm(Change::Other);
 }
 

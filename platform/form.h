@@ -69,7 +69,7 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
     bool wordWrap() const { return wordWrap_; }
-    void setWordWrap(bool on) { wordWrap_ = on; }
+    void setWordWrap(bool on);
     bool accessKeys() const { return accessKeys_; }
     void setAccessKeys(bool on) { accessKeys_ = on; }
 
@@ -95,9 +95,9 @@ public:
     int mousePointer() const { return mousePointer_; }  // 0 default, 1 arrow, 10 up arrow, ...
     void setMousePointer(int p) { mousePointer_ = p; }
     bool border() const { return border_; }
-    void setBorder(bool b) { border_ = b; }
+    void setBorder(bool b);
     const std::string& image() const { return image_; }  // picture's image name
-    void setImage(const std::string& image) { image_ = image; }
+    void setImage(const std::string& image);
 
     // Click handler; an element without one swallows clicks (they reach nothing).
     std::function<void()> onClick;
@@ -195,12 +195,12 @@ public:
     WindowState windowState() const { return state_; }
     void setWindowState(WindowState s);
     BorderStyle borderStyle() const { return border_; }
-    void setBorderStyle(BorderStyle b) { border_ = b; }
+    void setBorderStyle(BorderStyle b);
     bool showInTaskbar() const { return showInTaskbar_; }
-    void setShowInTaskbar(bool on) { showInTaskbar_ = on; }
+    void setShowInTaskbar(bool on);
     bool minButton() const { return minButton_; }
     bool maxButton() const { return maxButton_; }
-    void setTitleButtons(bool minimise, bool maximise) { minButton_ = minimise; maxButton_ = maximise; }
+    void setTitleButtons(bool minimise, bool maximise);
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
     const std::string& icon() const { return icon_; }
