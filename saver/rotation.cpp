@@ -56,8 +56,8 @@ std::string screenSaverWindow::nextMessage() {
     if (kind == Kind::Fixture) {
         if (c.fixtureCursor < 1 || c.fixtureCursor > fixtures) c.fixtureCursor = 1;
         std::string message = c.fixture(c.fixtureCursor);
-        c.fixtureCursor = static_cast<std::int16_t>(c.fixtureCursor + 1);
-        if (c.fixtureCursor > fixtures) c.fixtureCursor = 1;
+        const int next = c.fixtureCursor + 1;
+        c.fixtureCursor = static_cast<std::int16_t>(next > fixtures ? 1 : next);
         return message;
     }
     if (kind == Kind::Trivia) {
