@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "saver/saver_mode.h"
+#include "settings/setup_window.h"
 #include "startup/entry.h"
 
 namespace fs {
@@ -25,6 +26,6 @@ void FixtureSaverProgram::startSaverMode() {
     saverWindow = fs::startSaverMode(platform_, settings, catalogue, random);
 }
 
-void FixtureSaverProgram::startSettingsMode() {}
+void FixtureSaverProgram::startSettingsMode() { setupWindow_ = fs::startSettingsMode(platform_, settings); }
 
 }  // namespace fs

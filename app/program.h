@@ -15,6 +15,7 @@
 namespace fs {
 
 class screenSaverWindow;
+class SetupWindow;
 
 class FixtureSaverProgram {
 public:
@@ -40,6 +41,9 @@ private:
     void startSettingsMode();
 
     Platform& platform_;
+
+    // The settings dialog while settings mode runs.
+    std::unique_ptr<SetupWindow> setupWindow_;
 };
 
 }  // namespace fs

@@ -27,7 +27,9 @@ struct Colour {
 enum class ElementKind { Label, Picture, Panel, TextBox, Button, Frame };
 enum class Alignment { Left, Right, Centre };
 
-// What changed, so an adapter updates only that.
+// What changed, so an adapter updates only that. Other: any remaining property (tooltip,
+// pointer shape, word wrap, access keys, border, image, autosize; a form's border style,
+// title buttons, taskbar entry, icon), which an adapter mirrors all at once.
 enum class Change { Text, Colours, Font, Visible, Position, Size, Alignment, Other };
 
 class Form;
@@ -71,7 +73,7 @@ public:
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool on);
     bool accessKeys() const { return accessKeys_; }
-    void setAccessKeys(bool on) { accessKeys_ = on; }
+    void setAccessKeys(bool on);
 
     bool visible() const { return visible_; }
     void setVisible(bool v);
@@ -91,9 +93,9 @@ public:
     bool shownOnForm() const;
 
     const std::string& toolTip() const { return toolTip_; }
-    void setToolTip(const std::string& t) { toolTip_ = t; }
+    void setToolTip(const std::string& t);
     int mousePointer() const { return mousePointer_; }  // 0 default, 1 arrow, 10 up arrow, ...
-    void setMousePointer(int p) { mousePointer_ = p; }
+    void setMousePointer(int p);
     bool border() const { return border_; }
     void setBorder(bool b);
     const std::string& image() const { return image_; }  // picture's image name
@@ -204,7 +206,7 @@ public:
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
     const std::string& icon() const { return icon_; }
-    void setIcon(const std::string& icon) { icon_ = icon; }
+    void setIcon(const std::string& icon);
 
     // Outer position and size in twips. A maximised form takes the screen's size when shown.
     double left() const { return left_; }
