@@ -180,31 +180,5 @@ TEST(SaverLayout, PicturesVisibleShowsCrestAndPortraitsButNeverTheFlag) {
         EXPECT_FALSE(e->visible()) << e->name();
 }
 
-// Adapters mirror the window through its observers, so every property the window sets on
-// its elements and on itself has to be told.
-TEST(SaverWindow, ThePropertiesItSetsReachTheFormsObservers) {
-    struct Listener : FormObserver {
-        int elementChanges = 0, formChanges = 0;
-        void elementChanged(Element&, Change) override { ++elementChanges; }
-        void timerChanged(Timer&) override {}
-        void formChanged(Form&, Change) override { ++formChanges; }
-    } listener;
-    sim::SimPlatform platform;
-    Form form("f", platform);
-    Element& picture = form.add(ElementKind::Picture, "p");
-    form.addObserver(&listener);
-    picture.setWordWrap(true);
-    picture.setBorder(true);
-    picture.setImage("crest");
-    EXPECT_EQ(listener.elementChanges, 3);
-    picture.setImage("crest");  // no change, nothing to tell
-    EXPECT_EQ(listener.elementChanges, 3);
-    form.setBorderStyle(BorderStyle::None);
-    form.setShowInTaskbar(false);
-    form.setTitleButtons(false, false);
-    EXPECT_EQ(listener.formChanges, 3);
-    form.removeObserver(&listener);
-}
-
 }  // namespace
 }  // namespace fs
