@@ -227,10 +227,17 @@ TEST_P(BadDatabase, ShowsItsMessageAndLosesNothing) {
     const test::SaverStart seen = test::startSaverOn(folder);
     const MessageCatalogue& c = seen.catalogue;
     const Outcome& expected = row.outcome;
+    EXPECT_TRUE(seen.windowShown) << "the saver goes on whatever the database";
+    EXPECT_EQ(seen.shown.size(), 5u) << "messages at 1.5, 3, 10, 17 and 24 seconds";
     if (expected.substitute) {
         EXPECT_TRUE(seen.boxes.empty()) << "no box beside a substitute message";
         EXPECT_EQ(c.fixtureMessages, std::vector<std::string>{*expected.substitute});
         EXPECT_EQ(c.triviaMessages, std::vector<std::string>{*expected.substitute});
+        // The rotation shows the substitute, or one of the built-in ads.
+        for (const std::string& m : seen.shown)
+            EXPECT_TRUE(m == *expected.substitute || m == c.adMessages[0] || m == c.adMessages[1] ||
+                        m == c.adMessages[2])
+                << m;
     } else if (expected.errorCode) {
         ASSERT_EQ(seen.boxes.size(), 1u);
         EXPECT_EQ(seen.boxes[0]["style"].asNumber(), 64);
@@ -244,7 +251,10 @@ TEST_P(BadDatabase, ShowsItsMessageAndLosesNothing) {
         EXPECT_EQ(c.ad(c.adCount), "End Ads");
     }
     EXPECT_EQ(c.adMessages.size(), static_cast<std::size_t>(c.adCount) + 3) << "the built-in ads are always there";
-    EXPECT_EQ(c.fixtureCursor, 1);
+    if (c.fixtureCount > 0) {
+        EXPECT_GE(c.fixtureCursor, 1);
+        EXPECT_LE(c.fixtureCursor, c.fixtureCount);
+    }
     if (row.more) row.more(c);
     EXPECT_EQ(test::snapshot(temp.path()), before) << "the saver changed the program folder";
 }
@@ -273,6 +283,7 @@ TEST(BadDatabase, AReadOnlyProgramFolderLoadsNormally) {
         test::Checks checks;
         const test::SaverStart seen = test::startSaverOn(folder);
         checks.expect(seen.boxes.empty(), "a box was shown");
+        checks.expect(seen.shown.size() == 5, "the saver did not show its messages");
         checks.expect(seen.catalogue.fixtureCount == 2, "the fixtures did not load");
         return checks.report();
     };

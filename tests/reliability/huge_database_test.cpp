@@ -51,7 +51,7 @@ Measured startAndMeasure(const std::string& folder) {
     const long long readBefore = bytesRead();
     {
         test::AllocationPeak peak;
-        m.seen = test::startSaverOn(folder);
+        m.seen = test::loadAsTheSaverDoes(folder);
         m.peak = peak.bytes();
         m.kept = peak.heldNow();
     }

@@ -17,9 +17,12 @@ inline const LocalDateTime kMatchDay{2027, 1, 16, 12, 0, 0, 0};
 struct SaverStart {
     MessageCatalogue catalogue;
     std::vector<sim::Json> boxes;
+    bool windowShown = false;          // the saver window came up
+    std::vector<std::string> shown;    // the messages of its first half minute
 };
 
-inline SaverStart startSaverOn(const std::string& folder, LocalDateTime now = kMatchDay) {
+// What the saver start-up loads: the database, the built-in ads, the cursor at 1.
+inline SaverStart loadAsTheSaverDoes(const std::string& folder, LocalDateTime now = kMatchDay) {
     sim::SimConfig config;
     config.folder = folder;
     config.start = now;
@@ -30,6 +33,27 @@ inline SaverStart startSaverOn(const std::string& folder, LocalDateTime now = kM
     seen.catalogue = program.catalogue;
     for (const auto& e : platform.events())
         if (e["kind"].asString() == "messagebox") seen.boxes.push_back(e);
+    return seen;
+}
+
+// Starts the saver as the control panel does ("/s") and lets it run for half a minute.
+inline SaverStart startSaverOn(const std::string& folder, LocalDateTime now = kMatchDay) {
+    sim::SimConfig config;
+    config.folder = folder;
+    config.start = now;
+    sim::SimPlatform platform(config);
+    FixtureSaverProgram program(platform);
+    program.run("/s");
+    platform.entryReturned();
+    platform.runUntil(30000);
+    SaverStart seen;
+    seen.catalogue = program.catalogue;
+    for (const auto& e : platform.events()) {
+        const std::string& kind = e["kind"].asString();
+        if (kind == "messagebox") seen.boxes.push_back(e);
+        if (kind == "window") seen.windowShown = true;
+        if (kind == "message") seen.shown.push_back(e["text"].asString());
+    }
     return seen;
 }
 

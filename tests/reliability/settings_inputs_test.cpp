@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/program.h"
 #include "isolation.h"
 #include "row_name.h"
 #include "platform/sim/sim_platform.h"
@@ -119,11 +120,27 @@ std::string delayShown(const std::string& folder) {
     return dialog->form().element("Text1").text();
 }
 
+// The time between the saver's second and third messages, in simulated milliseconds.
+std::int64_t messageGap(const std::string& folder) {
+    sim::SimConfig config;
+    config.folder = folder;
+    sim::SimPlatform platform(config);
+    FixtureSaverProgram program(platform);
+    program.run("/s");
+    platform.entryReturned();
+    platform.runUntil(20000);
+    std::vector<std::int64_t> times;
+    for (const auto& e : platform.events())
+        if (e["kind"].asString() == "message") times.push_back(static_cast<std::int64_t>(e["t"].asNumber()));
+    return times.size() >= 3 ? times[2] - times[1] : -1;
+}
+
 struct ConfigRow {
     const char* name;
     const char* input;
     std::function<void(TempFolder&)> make;
-    std::string shown;
+    std::string shown;     // in the settings dialog's delay box
+    std::int64_t gap;      // between two messages of the saver, in milliseconds
 };
 
 std::function<void(TempFolder&)> configFile(const std::string& bytes) {
@@ -131,38 +148,43 @@ std::function<void(TempFolder&)> configFile(const std::string& bytes) {
 }
 
 const ConfigRow kConfigRows[] = {
-    {"Missing", "no config file", [](TempFolder&) {}, "7"},
-    {"Empty", "0 bytes", configFile(""), "7"},
-    {"CrLfOnly", "CR LF alone: an empty delay", configFile("\r\n"), ""},
-    {"TwoNumbers", "\"12,5\"", configFile("12,5\r\n"), "12"},
-    {"Quoted", "\"\\\"10\\\"\"", configFile("\"10\"\r\n"), "10"},
-    {"QuotedComma", "\"\\\"7,5\\\"\"", configFile("\"7,5\"\r\n"), "7,5"},
-    {"Blanks", "\"  9  \"", configFile("  9  \r\n"), "9"},
-    {"NoLineEnd", "\"8\" without a line end", configFile("8"), "8"},
-    {"LfOnly", "\"8\" LF \"9\"", configFile("8\n9\n"), "8"},
-    {"Letters", "\"soon\"", configFile("soon\r\n"), "soon"},
-    {"Binary", "bytes that are no text", configFile(std::string("\x01\x02\xff\xfe", 4)), std::string("\x01\x02\xff\xfe", 4)},
+    {"Missing", "no config file", [](TempFolder&) {}, "7", 7000},
+    {"Empty", "0 bytes", configFile(""), "7", 7000},
+    {"CrLfOnly", "CR LF alone: an empty delay", configFile("\r\n"), "", 7000},
+    {"TwoNumbers", "\"12,5\"", configFile("12,5\r\n"), "12", 12000},
+    {"Quoted", "\"\\\"10\\\"\"", configFile("\"10\"\r\n"), "10", 10000},
+    {"QuotedComma", "\"\\\"7,5\\\"\"", configFile("\"7,5\"\r\n"), "7,5", 7000},
+    {"Blanks", "\"  9  \"", configFile("  9  \r\n"), "9", 9000},
+    {"NoLineEnd", "\"8\" without a line end", configFile("8"), "8", 8000},
+    {"LfOnly", "\"8\" LF \"9\"", configFile("8\n9\n"), "8", 8000},
+    {"Letters", "\"soon\"", configFile("soon\r\n"), "soon", 7000},
+    {"Binary", "bytes that are no text", configFile(std::string("\x01\x02\xff\xfe", 4)), std::string("\x01\x02\xff\xfe", 4), 7000},
     {"AMillionLines", "a million lines: the first counts", [](TempFolder& t) {
          std::ofstream out(t.file(ID::CONFIG_FILE), std::ios::binary);
          for (int i = 0; i < 1000000; ++i) out << (i == 0 ? "11" : "3") << "\r\n";
      },
-     "11"},
+     "11", 11000},
     {"FolderInstead", "a folder named like the file",
-     [](TempFolder& t) { stdfs::create_directory(t.file(ID::CONFIG_FILE)); }, "7"},
+     [](TempFolder& t) { stdfs::create_directory(t.file(ID::CONFIG_FILE)); }, "7", 7000},
     {"ReadFails", "the file cannot be read",
-     [](TempFolder& t) { stdfs::create_symlink("/proc/self/mem", t.file(ID::CONFIG_FILE)); }, "7"},
+     [](TempFolder& t) { stdfs::create_symlink("/proc/self/mem", t.file(ID::CONFIG_FILE)); }, "7", 7000},
+    {"TwoAndAHalf", "\"2.5\"", configFile("2.5\r\n"), "2.5", 2500},
+    {"TooLongAnInterval", "\"66\": more than 65535 ms", configFile("66\r\n"), "66", 7000},
+    {"Zero", "\"0\"", configFile("0\r\n"), "0", 7000},
+    {"Negative", "\"-5\"", configFile("-5\r\n"), "-5", 7000},
 };
 
 void PrintTo(const ConfigRow& row, std::ostream* os) { *os << row.name; }
 
 class OddConfigFile : public ::testing::TestWithParam<ConfigRow> {};
 
-TEST_P(OddConfigFile, TheDialogShowsItsDelay) {
+TEST_P(OddConfigFile, TheDialogShowsItsDelayAndTheSaverKeepsItsPace) {
     TempFolder temp;
     GetParam().make(temp);
     const auto before = test::snapshot(temp.path());
     EXPECT_EQ(delayShown(temp.path()), GetParam().shown);
-    EXPECT_EQ(test::snapshot(temp.path()), before) << "opening the dialog writes nothing";
+    EXPECT_EQ(messageGap(temp.path()), GetParam().gap);
+    EXPECT_EQ(test::snapshot(temp.path()), before) << "neither mode writes the file on its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddConfigFile, ::testing::ValuesIn(kConfigRows),
