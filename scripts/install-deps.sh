@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those missing. Groups:
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
-#   fuzz     clang 14 with libFuzzer and the sanitizer runtimes, CMake and Ninja
 #   qt       Qt 6 Widgets, fonts, Xvfb and X tools for the desktop build and its tests
 #   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb and xdotool for answering boxes under wine
 # Usage: scripts/install-deps.sh base [qt] [windows]
 set -euo pipefail
 
 declare -A groups=(
-  [fuzz]="clang-14 libclang-rt-14-dev llvm-14 cmake ninja-build"
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev libgl-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu fonts-liberation fonts-symbola"
   [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool"
 )
+# Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.
+groups[fuzz]="clang-14 libclang-rt-14-dev llvm-14 cmake ninja-build"
 
 wanted=()
 for group in "${@:-base}"; do
