@@ -2,6 +2,7 @@
 // message alone in the rotation, or the error box with its code. The file is never changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -233,10 +234,10 @@ TEST_P(BadDatabase, ShowsItsMessageAndLosesNothing) {
         EXPECT_TRUE(seen.boxes.empty()) << "no box beside a substitute message";
         EXPECT_EQ(c.fixtureMessages, std::vector<std::string>{*expected.substitute});
         EXPECT_EQ(c.triviaMessages, std::vector<std::string>{*expected.substitute});
-        // The rotation shows the substitute, or one of the built-in ads.
+        // The rotation shows the substitute, or an ad: a built-in one, or one read before the fault.
         for (const std::string& m : seen.shown)
-            EXPECT_TRUE(m == *expected.substitute || m == c.adMessages[0] || m == c.adMessages[1] ||
-                        m == c.adMessages[2])
+            EXPECT_TRUE(m == *expected.substitute ||
+                        std::find(c.adMessages.begin(), c.adMessages.end(), m) != c.adMessages.end())
                 << m;
     } else if (expected.errorCode) {
         ASSERT_EQ(seen.boxes.size(), 1u);
@@ -259,8 +260,7 @@ TEST_P(BadDatabase, ShowsItsMessageAndLosesNothing) {
     EXPECT_EQ(test::snapshot(temp.path()), before) << "the saver changed the program folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BadDatabase, ::testing::ValuesIn(kRows),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, BadDatabase, ::testing::ValuesIn(kRows), test::RowName());
 
 TEST(BadDatabase, AFileNobodyMayReadShowsTheErrorBox) {
     if (test::runningAsRoot()) GTEST_SKIP() << "root reads any file; ReadFails covers a file that cannot be read";
