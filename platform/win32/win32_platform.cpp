@@ -146,10 +146,15 @@ SizeF Win32Platform::imageSizeTwips(const std::string& image) {
     return SizeF{s.cx * 15.0, s.cy * 15.0};
 }
 
-HWND Win32Platform::windowOf(const Form& form) const {
+FormWindow* Win32Platform::formWindow(const Form& form) const {
     for (const auto& w : windows_)
-        if (&w->form() == &form && !w->closed()) return w->hwnd();
+        if (&w->form() == &form && !w->closed()) return w.get();
     return nullptr;
+}
+
+HWND Win32Platform::windowOf(const Form& form) const {
+    const FormWindow* w = formWindow(form);
+    return w ? w->hwnd() : nullptr;
 }
 
 FormWindow* Win32Platform::windowFor(HWND hwnd) const {
@@ -229,7 +234,7 @@ void Win32Platform::pumpFor(int ms) {
     MSG msg;
     while (!ended_) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return;
+            if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);
             reapClosed();
         }

@@ -47,6 +47,7 @@ public:
 
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
+    FormWindow* formWindow(const Form& form) const;
     // Replaces ExitProcess, so tests can watch the end of the program.
     std::function<void()> exitOverride;
 

@@ -1,0 +1,387 @@
+// A form shown as a native window: controls where the form puts them, changes mirrored both
+// ways, timers, input routed back to the form in twips, and the painting of drawn elements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/win32_platform.h"
+
+namespace fs::win32 {
+namespace {
+
+std::string windowText(HWND hwnd) {
+    char buffer[512] = {};
+    GetWindowTextA(hwnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string className(HWND hwnd) {
+    char buffer[64] = {};
+    GetClassNameA(hwnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+// The form's client area as the window paints it, pixel by pixel.
+class Snapshot {
+public:
+    Snapshot(FormWindow& window) {
+        GetClientRect(window.hwnd(), &client_);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        window.paint(dc_, client_);
+    }
+    ~Snapshot() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+    int count(const RECT& r, COLORREF colour) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (GetPixel(dc_, x, y) == colour) ++n;
+        return n;
+    }
+    // The smallest rectangle holding every pixel in `r` that differs from `background`.
+    RECT ink(const RECT& r, COLORREF background) const {
+        RECT out{r.right, r.bottom, r.left, r.top};
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (GetPixel(dc_, x, y) != background) {
+                    out.left = std::min<LONG>(out.left, x);
+                    out.top = std::min<LONG>(out.top, y);
+                    out.right = std::max<LONG>(out.right, x + 1);
+                    out.bottom = std::max<LONG>(out.bottom, y + 1);
+                }
+        return out;
+    }
+
+private:
+    RECT client_{};
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    FormWindowTest() : form("adapterTestForm", platform) {
+        form.setCaption("Halmoor adapter test form");
+        form.setBorderStyle(BorderStyle::FixedSingle);
+        form.setBackColour(Colour::rgb(10, 20, 30));
+        form.move(0, 0);
+        form.setSize(9000, 6000);
+
+        panel = &form.add(ElementKind::Panel, "panel");
+        panel->setBackColour(Colour::rgb(255, 255, 0));
+        panel->move(300, 300);
+        panel->setSize(3600, 2400);
+
+        label = &form.add(ElementKind::Label, "label", panel);
+        label->setTransparent(true);
+        label->setForeColour(Colour::rgb(255, 0, 0));
+        label->setFont(Font{"Verdana", 12, true, false});
+        label->move(150, 150);
+        label->setAutoSize(true);
+        label->setText("Fish & Chips");
+
+        inner = &form.add(ElementKind::Button, "inner", panel);
+        inner->move(150, 1500);
+        inner->setSize(1800, 450);
+        inner->setText("&Install now");
+        inner->setAccessKeys(true);
+
+        text = &form.add(ElementKind::TextBox, "text");
+        text->move(4500, 300);
+        text->setSize(1200, 375);
+        text->setText("7");
+        text->setToolTip("Enter delay in seconds");
+
+        ok = &form.add(ElementKind::Button, "ok");
+        ok->move(4500, 1200);
+        ok->setSize(1215, 375);
+        ok->setText("Fish & Chips");
+
+        cancel = &form.add(ElementKind::Button, "cancel");
+        cancel->move(6000, 1200);
+        cancel->setSize(1335, 375);
+        cancel->setText("&Cancel");
+        cancel->setAccessKeys(true);
+
+        frame = &form.add(ElementKind::Frame, "frame");
+        frame->move(4500, 2100);
+        frame->setSize(3000, 1500);
+        frame->setText("Screensaver settings");
+        frame->setBackColour(Colour::systemColour(4));
+
+        tick = &form.addTimer("tick", 400, false);
+        tick->onTimer = [this] { ++ticks; };
+        ok->onClick = [this] { ++okClicks; };
+        inner->onClick = [this] { ++innerClicks; };
+        label->onClick = [this] { ++labelClicks; };
+        form.onClick = [this] { ++formClicks; };
+        form.onKeyDown = [this](int key, int) { keysDown.push_back(key); };
+        form.onKeyPress = [this](int c) { keysPressed.push_back(c); };
+        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back(PointF{x, y}); };
+        form.onUnload = [this] { ++unloads; };
+    }
+
+    void show() {
+        platform.showForm(form);
+        platform.pumpFor(50);
+        window = platform.formWindow(form);
+        ASSERT_NE(window, nullptr);
+        hwnd = window->hwnd();
+    }
+    POINT pixelCentre(const Element& e) const {
+        const RECT r = window->pixelRect(e);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void post(HWND target, UINT message, WPARAM w, LPARAM l) {
+        PostMessageA(target, message, w, l);
+        platform.pumpFor(30);
+    }
+    static LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+    Win32Platform platform;
+    Form form;
+    Element* panel = nullptr;
+    Element* label = nullptr;
+    Element* inner = nullptr;
+    Element* text = nullptr;
+    Element* ok = nullptr;
+    Element* cancel = nullptr;
+    Element* frame = nullptr;
+    Timer* tick = nullptr;
+    FormWindow* window = nullptr;
+    HWND hwnd = nullptr;
+    int ticks = 0, okClicks = 0, innerClicks = 0, labelClicks = 0, formClicks = 0, unloads = 0;
+    std::vector<int> keysDown, keysPressed;
+    std::vector<PointF> moves;
+};
+
+TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
+    show();
+    EXPECT_EQ(windowText(hwnd), "Halmoor adapter test form");
+    const struct {
+        Element* element;
+        const char* cls;
+    } cases[] = {{text, "Edit"}, {ok, "Button"}, {cancel, "Button"}, {frame, "Button"}, {inner, "Button"}};
+    for (const auto& c : cases) {
+        HWND control = window->controlOf(*c.element);
+        ASSERT_NE(control, nullptr) << c.element->name();
+        EXPECT_STRCASEEQ(className(control).c_str(), c.cls) << c.element->name();
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        const RECT wanted = window->pixelRect(*c.element);
+        EXPECT_EQ(r.left, wanted.left) << c.element->name();
+        EXPECT_EQ(r.top, wanted.top) << c.element->name();
+        EXPECT_EQ(r.right, wanted.right) << c.element->name();
+        EXPECT_EQ(r.bottom, wanted.bottom) << c.element->name();
+    }
+    // A button inside a panel sits at the panel's position plus its own.
+    const RECT innerRect = window->pixelRect(*inner);
+    EXPECT_EQ(innerRect.left, twipsToPixels(300 + 150, window->dpi()));
+    EXPECT_EQ(GetWindowLongA(window->controlOf(*frame), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    // Only elements that ask for access keys read "&" as one.
+    EXPECT_EQ(windowText(window->controlOf(*ok)), "Fish && Chips");
+    EXPECT_EQ(windowText(window->controlOf(*cancel)), "&Cancel");
+    EXPECT_EQ(windowText(window->controlOf(*text)), "7");
+}
+
+TEST_F(FormWindowTest, TextFlowsBetweenTheFormAndTheTextBoxBothWays) {
+    show();
+    HWND edit = window->controlOf(*text);
+    text->setText("12");
+    EXPECT_EQ(windowText(edit), "12");
+    SetWindowTextA(edit, "7.5 s");
+    EXPECT_EQ(text->text(), "7.5 s");
+    // Typing reaches the form as well.
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    post(edit, WM_CHAR, '9', 1);
+    EXPECT_EQ(text->text(), "9");
+}
+
+TEST_F(FormWindowTest, ButtonsReportTheirOwnClicksAndHideWithTheirContainer) {
+    show();
+    SendMessageA(window->controlOf(*ok), BM_CLICK, 0, 0);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(IsWindowVisible(window->controlOf(*inner)));
+    panel->setVisible(false);
+    EXPECT_FALSE(IsWindowVisible(window->controlOf(*inner)));
+    panel->setVisible(true);
+    EXPECT_TRUE(IsWindowVisible(window->controlOf(*inner)));
+    // Moving the container moves the control with it.
+    panel->move(600, 300);
+    RECT r;
+    GetWindowRect(window->controlOf(*inner), &r);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, twipsToPixels(600 + 150, window->dpi()));
+}
+
+TEST_F(FormWindowTest, TheCloseButtonAsksTheFormWhichClosesThroughThePlatform) {
+    show();
+    platform.entryReturned();
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(platform.ended());  // the last form closed after the entry routine returned
+}
+
+TEST_F(FormWindowTest, TimersTickWhileEnabledAndEnablingRestartsTheCountdown) {
+    show();
+    tick->setEnabled(true);
+    platform.pumpFor(250);
+    EXPECT_EQ(ticks, 0);
+    tick->setEnabled(true);  // restarts: the next tick is 400 ms from now, not 150
+    platform.pumpFor(250);
+    EXPECT_EQ(ticks, 0);
+    platform.pumpFor(300);
+    EXPECT_EQ(ticks, 1);
+    tick->setEnabled(false);
+    platform.pumpFor(500);
+    EXPECT_EQ(ticks, 1);
+    tick->setInterval(100);
+    tick->setEnabled(true);
+    platform.pumpFor(450);
+    EXPECT_GE(ticks, 3);
+}
+
+TEST_F(FormWindowTest, KeysReachTheFormFirstWhateverHasTheFocusThenTheControl) {
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    post(edit, WM_KEYDOWN, 'A', 1 | (MapVirtualKeyA('A', MAPVK_VK_TO_VSC) << 16));
+    ASSERT_EQ(keysDown.size(), 1u);
+    EXPECT_EQ(keysDown[0], 'A');
+    ASSERT_EQ(keysPressed.size(), 1u);
+    EXPECT_EQ(keysPressed[0], 'a');
+    EXPECT_EQ(text->text(), "a");
+}
+
+TEST_F(FormWindowTest, EscapePressesTheCancelButtonAndEnterPressesNothingWithoutADefault) {
+    int cancels = 0;
+    cancel->onClick = [&] { ++cancels; };
+    form.cancelButton = cancel;
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    post(edit, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
+    EXPECT_EQ(okClicks + cancels, 0);
+    post(edit, WM_KEYDOWN, VK_ESCAPE, 1 | (MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(FormWindowTest, ClicksAndPointerMovesArriveInTwipsAndAreHitTested) {
+    show();
+    const int dpi = window->dpi();
+    post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(500, 40));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_DOUBLE_EQ(moves.back().x, 500 * 1440.0 / dpi);
+    EXPECT_DOUBLE_EQ(moves.back().y, 40 * 1440.0 / dpi);
+    // The bare surface, then the label, then the panel beside the label.
+    const POINT bare{4, 4};
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(bare));
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 1);
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(pixelCentre(*label)));
+    post(hwnd, WM_LBUTTONUP, 0, at(pixelCentre(*label)));
+    EXPECT_EQ(labelClicks, 1);
+    const RECT p = window->pixelRect(*panel);
+    const POINT onPanel{p.right - 3, p.bottom - 3};
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(onPanel));
+    post(hwnd, WM_LBUTTONUP, 0, at(onPanel));
+    EXPECT_EQ(formClicks, 1);
+    EXPECT_EQ(labelClicks, 1);
+    // A button-up without a press on the window is no click.
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
+    show();
+    Snapshot shot(*window);
+    const COLORREF formColour = RGB(10, 20, 30), yellow = RGB(255, 255, 0), red = RGB(255, 0, 0);
+    EXPECT_EQ(shot.at(4, 4), formColour);
+    const RECT p = window->pixelRect(*panel);
+    EXPECT_EQ(shot.at(p.right - 3, p.bottom - 3), yellow);
+    // The label draws its text and lets the panel show between the letters.
+    const RECT l = window->pixelRect(*label);
+    EXPECT_GT(shot.count(l, red), 20);
+    EXPECT_GT(shot.count(l, yellow), 20);
+    // The text stays within the size measured for it and fills it.
+    const RECT ink = shot.ink(RECT{p.left, p.top, p.right, l.bottom + 10}, yellow);
+    const RECT buttonRect = window->pixelRect(*inner);
+    EXPECT_GE(ink.left, l.left);
+    EXPECT_LE(ink.right, l.right);
+    EXPECT_LE(ink.bottom, std::min(l.bottom, buttonRect.top));
+    EXPECT_GE(ink.right, l.right - 4);
+    // A hidden panel takes its children with it.
+    panel->setVisible(false);
+    Snapshot hidden(*window);
+    EXPECT_EQ(hidden.count(l, red), 0);
+    EXPECT_EQ(hidden.at(p.right - 3, p.bottom - 3), formColour);
+}
+
+TEST_F(FormWindowTest, WingdingsSymbolsAreDrawn) {
+    Element& symbol = form.add(ElementKind::Label, "symbol", panel);
+    symbol.setTransparent(true);
+    symbol.setFont(Font{"Wingdings", 48, false, false});
+    symbol.move(1800, 150);
+    symbol.setSize(1215, 975);
+    symbol.setText(std::string(1, static_cast<char>(40)));
+    show();
+    Snapshot shot(*window);
+    const RECT r = window->pixelRect(symbol);
+    const int yellowPixels = shot.count(r, RGB(255, 255, 0));
+    const int all = (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_LT(yellowPixels, all - 100) << "the telephone symbol leaves ink";
+}
+
+TEST_F(FormWindowTest, ABorderlessMaximisedFormCoversTheScreenAboveOtherWindowsWithoutATaskbarEntry) {
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    form.setShowInTaskbar(false);
+    show();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP);
+    EXPECT_FALSE(GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION);
+    const LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+    // The form learns the size it was given, in twips.
+    EXPECT_DOUBLE_EQ(form.width(), platform.screenSizeTwips().width);
+    EXPECT_DOUBLE_EQ(form.height(), platform.screenSizeTwips().height);
+}
+
+TEST_F(FormWindowTest, AFormWithATitleBarHasItsOuterSizeInTwips) {
+    show();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, twipsToPixels(9000, window->dpi()));
+    EXPECT_EQ(r.bottom - r.top, twipsToPixels(6000, window->dpi()));
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    form.setCaption("Halmoor adapter test form renamed");
+    EXPECT_EQ(windowText(hwnd), "Halmoor adapter test form renamed");
+}
+
+}  // namespace
+}  // namespace fs::win32
