@@ -59,6 +59,7 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    void formDestroyed(Form& form) override;
 
     // Checks the form of a scripted action: key, click, click:NAME, move:X,Y,
     // type:CONTROL:TEXT, press:CONTROL, escape, enter, close.
@@ -85,6 +86,8 @@ public:
     // Makes a top-level window of another program appear or disappear.
     void setWindowExists(const std::string& caption, bool exists);
     std::string lastError() const { return lastError_; }
+    // The owner form of the latest shell open (nullptr before any).
+    const Form* lastShellOwner() const { return lastShellOwner_; }
 
 private:
     struct Due {
@@ -121,6 +124,7 @@ private:
     std::vector<std::pair<Element*, bool>> turnVisibility_;
     bool messageShownThisTurn_ = false;
     std::string lastError_;
+    const Form* lastShellOwner_ = nullptr;
 };
 
 }  // namespace fs::sim

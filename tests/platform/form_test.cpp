@@ -1,0 +1,151 @@
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_platform.h"
+
+namespace fs {
+namespace {
+
+// A form with a panel holding a label, and a picture beside it.
+struct RoutingForm : ::testing::Test {
+    sim::SimPlatform platform;
+    Form form{"testForm", platform};
+    Element& panel = form.add(ElementKind::Panel, "Panel");
+    Element& inner = form.add(ElementKind::Label, "Inner", &panel);
+    Element& picture = form.add(ElementKind::Picture, "Picture");
+    std::vector<std::string> heard;
+
+    void SetUp() override {
+        form.setWindowState(WindowState::Maximised);
+        panel.move(1000, 1000);
+        panel.setSize(2000, 2000);
+        inner.move(100, 100);
+        inner.setSize(500, 300);
+        picture.move(4000, 1000);
+        picture.setSize(1000, 1000);
+        form.onClick = [this] { heard.push_back("form click"); };
+        form.onMouseMove = [this](int, int, double x, double y) {
+            heard.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        };
+        form.onKeyDown = [this](int key, int) { heard.push_back("down " + std::to_string(key)); };
+        form.onKeyPress = [this](int ch) { heard.push_back("press " + std::to_string(ch)); };
+        platform.showForm(form);
+    }
+};
+
+TEST_F(RoutingForm, HitTestFindsTheTopmostShownElement) {
+    EXPECT_EQ(form.hitTest({1150, 1150}), &inner);  // child lies above its container, in form coordinates
+    EXPECT_EQ(form.hitTest({1050, 1050}), &panel);
+    EXPECT_EQ(form.hitTest({4500, 1500}), &picture);
+    EXPECT_EQ(form.hitTest({500, 500}), nullptr);
+    panel.setVisible(false);  // a hidden container hides its children from the pointer too
+    EXPECT_EQ(form.hitTest({1150, 1150}), nullptr);
+}
+
+TEST_F(RoutingForm, ElementsSwallowClicksAndMovesWhileKeysAlwaysReachTheForm) {
+    form.deliverClick({1150, 1150});
+    form.deliverMouseMove({4500, 1500});
+    EXPECT_TRUE(heard.empty());
+    form.deliverClick({500, 500});
+    form.deliverMouseMove({600, 700});
+    form.deliverKey('A', 0, 'a');
+    EXPECT_EQ(heard, (std::vector<std::string>{"form click", "move 600,700", "down 65", "press 97"}));
+}
+
+TEST_F(RoutingForm, AnElementWithAHandlerGetsItsClick) {
+    int clicks = 0;
+    inner.onClick = [&] { ++clicks; };
+    form.deliverClick({1150, 1150});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(RoutingForm, EscapeAndEnterPressTheirButtonsOnlyWhereSet) {
+    Element& cancel = form.add(ElementKind::Button, "Cancel");
+    int cancels = 0;
+    cancel.onClick = [&] { ++cancels; };
+    form.deliverKey(Key::Return, 0, 13);
+    EXPECT_EQ(cancels, 0);
+    form.cancelButton = &cancel;
+    form.deliverKey(Key::Escape, 0, 27);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(RoutingForm, AKeyThatEndsTheProgramGoesNoFurther) {
+    form.onKeyDown = [this](int, int) { platform.exitProcess(); };
+    form.deliverKey('A', 0, 'a');
+    EXPECT_TRUE(heard.empty());  // no key press after the end
+    EXPECT_TRUE(platform.ended());
+}
+
+TEST(AutoSizeLabel, TakesItsSizeFromTheMeasurerOnEveryTextOrFontChange) {
+    sim::SimPlatform platform;
+    Form form("f", platform);
+    Element& label = form.add(ElementKind::Label, "L");
+    label.setAutoSize(true);
+    label.setFont(Font{"Verdana", 12, false, false});
+    label.setText("abcd");
+    EXPECT_DOUBLE_EQ(label.width(), 4 * 120);
+    EXPECT_DOUBLE_EQ(label.height(), 12 * 24);
+    label.setFontBold(true);
+    EXPECT_DOUBLE_EQ(label.width(), 4 * 132);
+    label.setText("ab\r\nabcdef");
+    EXPECT_DOUBLE_EQ(label.width(), 6 * 132);
+    EXPECT_DOUBLE_EQ(label.height(), 2 * 12 * 24);
+    label.setFontSize(10);
+    EXPECT_DOUBLE_EQ(label.width(), 6 * 110);
+}
+
+// Adapters mirror the form from its notifications, so a property that changes silently
+// would never reach the screen.
+struct ChangeLog final : FormObserver {
+    std::vector<std::string> heard;
+    void elementChanged(Element& e, Change what) override {
+        heard.push_back(e.name() + ":" + std::to_string(static_cast<int>(what)));
+    }
+    void timerChanged(Timer& t) override { heard.push_back(t.name()); }
+    void formChanged(Form&, Change what) override { heard.push_back("form:" + std::to_string(static_cast<int>(what))); }
+};
+
+TEST(FormChanges, EveryVisiblePropertyNotifiesOnceWhenItChanges) {
+    sim::SimPlatform platform;
+    Form form("f", platform);
+    Element& e = form.add(ElementKind::Label, "L");
+    ChangeLog log;
+    form.addObserver(&log);
+    const std::string other = "L:" + std::to_string(static_cast<int>(Change::Other));
+    const std::string formOther = "form:" + std::to_string(static_cast<int>(Change::Other));
+    const std::vector<std::pair<const char*, std::function<void()>>> setters = {
+        {"tooltip", [&] { e.setToolTip("tip"); }},      {"pointer", [&] { e.setMousePointer(10); }},
+        {"word wrap", [&] { e.setWordWrap(true); }},    {"access keys", [&] { e.setAccessKeys(true); }},
+        {"border", [&] { e.setBorder(true); }},         {"image", [&] { e.setImage("crest"); }},
+    };
+    for (const auto& [what, set] : setters) {
+        log.heard.clear();
+        set();
+        EXPECT_EQ(log.heard, std::vector<std::string>{other}) << what;
+        set();  // the same value again is no change
+        EXPECT_EQ(log.heard, std::vector<std::string>{other}) << what << " again";
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> formSetters = {
+        {"border style", [&] { form.setBorderStyle(BorderStyle::FixedSingle); }},
+        {"title buttons", [&] { form.setTitleButtons(true, false); }},
+        {"taskbar", [&] { form.setShowInTaskbar(false); }},
+        {"icon", [&] { form.setIcon("fixturesaver"); }},
+    };
+    for (const auto& [what, set] : formSetters) {
+        log.heard.clear();
+        set();
+        set();
+        EXPECT_EQ(log.heard, std::vector<std::string>{formOther}) << what;
+    }
+    form.removeObserver(&log);
+}
+
+}  // namespace
+}  // namespace fs
