@@ -1,7 +1,6 @@
 #include "platform/win32/form_window.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -16,9 +15,10 @@ namespace {
 
 constexpr int FirstControlId = 1000;
 
-bool isNative(ElementKind kind) {
-    return kind == ElementKind::TextBox || kind == ElementKind::Button || kind == ElementKind::Frame;
-}
+// Text boxes and buttons are the system's controls. A frame is drawn as the system draws a
+// group box (an etched edge, the caption breaking it): the system's own group box, themed,
+// ignores the caption's colour and font.
+bool isNative(ElementKind kind) { return kind == ElementKind::TextBox || kind == ElementKind::Button; }
 
 // A caption shown by a control that reads "&" as an access key, where the element wants the
 // ampersands shown as they are.
@@ -112,7 +112,7 @@ void FormWindow::show() {
     SetForegroundWindow(hwnd_);
     // The first control that takes the focus has it, as in a dialog.
     for (const Control& c : controls_) {
-        if (c.element->kind() != ElementKind::Frame && IsWindowVisible(c.hwnd)) {
+        if (IsWindowVisible(c.hwnd)) {
             SetFocus(c.hwnd);
             break;
         }
@@ -168,9 +168,13 @@ void FormWindow::placeWindow() {
         form_.move(0, 0);
         form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
     } else {
+        // The form's size is its client area, so nothing placed near its bottom or right edge
+        // is lost under the title bar and borders; its position is that of the outer window.
+        RECT outer{0, 0, twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_)};
+        AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                                 static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
         SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), dpi_), twipsToPixels(form_.top(), dpi_),
-                     twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+                     outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     syncing_ = false;
 }
@@ -192,15 +196,11 @@ void FormWindow::createControls() {
             cls = "EDIT";
             style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
             exStyle |= WS_EX_CLIENTEDGE;
-        } else if (element.kind() == ElementKind::Button) {
-            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
         } else {
-            style |= BS_GROUPBOX;
+            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
         }
         HWND control = CreateWindowExA(exStyle, cls, "", style, 0, 0, 0, 0, hwnd_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        // The classic look honours the colours the form gives the frame's caption.
-        if (element.kind() == ElementKind::Frame) SetWindowTheme(control, L"", L"");
         controls_.push_back(Control{&element, control, id, nullptr});
         applyFont(controls_.back());
         applyText(controls_.back());
@@ -237,24 +237,6 @@ void FormWindow::layoutControls() {
         const RECT r = pixelRect(*c.element);
         const int w = std::max(0L, r.right - r.left), h = std::max(0L, r.bottom - r.top);
         SetWindowPos(c.hwnd, nullptr, r.left, r.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (c.element->kind() == ElementKind::Frame) {
-            // The group box keeps its border and caption; the inside belongs to the drawing
-            // underneath, where the frame's labels are painted.
-            HDC dc = GetDC(c.hwnd);
-            const SIZE caption = measureTextPixels(dc, platform_.fonts(), c.element->font(), dpi_,
-                                                   c.element->text().empty() ? " " : c.element->text());
-            ReleaseDC(c.hwnd, dc);
-            const int edge = std::max(3, MulDiv(3, dpi_, 96));
-            const int top = caption.cy / 2;
-            HRGN outline = CreateRectRgn(0, top, w, h);
-            HRGN inside = CreateRectRgn(edge, top + edge, std::max(edge, w - edge), std::max(top + edge, h - edge));
-            CombineRgn(outline, outline, inside, RGN_DIFF);
-            HRGN captionBand = CreateRectRgn(0, 0, std::min<LONG>(w, caption.cx + MulDiv(16, dpi_, 96)), caption.cy + 1);
-            CombineRgn(outline, outline, captionBand, RGN_OR);
-            DeleteObject(inside);
-            DeleteObject(captionBand);
-            SetWindowRgn(c.hwnd, outline, TRUE);  // the window owns the region from here on
-        }
         const bool shown = c.element->shownOnForm();
         if (shown != (IsWindowVisible(c.hwnd) != FALSE)) ShowWindow(c.hwnd, shown ? SW_SHOWNA : SW_HIDE);
     }
@@ -341,17 +323,13 @@ void FormWindow::elementChanged(Element& element, Change what) {
     if (closed_ || !hwnd_) return;
     if (const Control* c = controlFor(element)) {
         if (what == Change::Text && !syncing_) applyText(*c);
-        if (what == Change::Font) {
-            applyFont(*c);
-            if (element.kind() == ElementKind::Frame) layoutControls();
-        }
+        if (what == Change::Font) applyFont(*c);
         if (what == Change::Colours) InvalidateRect(c->hwnd, nullptr, TRUE);
     }
     if (what == Change::Position || what == Change::Size || what == Change::Visible) {
         layoutControls();
         updateTooltips();
     }
-    if (element.kind() == ElementKind::Frame && what == Change::Text) layoutControls();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -386,6 +364,27 @@ void FormWindow::drawElement(HDC dc, const Element& e) {
         layout.wordWrap = e.wordWrap() || !e.autoSize();
         layout.accessKeys = e.accessKeys();
         drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), r, layout);
+        break;
+    }
+    case ElementKind::Frame: {
+        HGDIOBJ old = SelectObject(dc, platform_.fonts().get(e.font(), dpi_));
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        RECT edge = r;
+        edge.top += metrics.tmHeight / 2;
+        DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+        if (!e.text().empty()) {
+            const SIZE size = measureTextPixels(dc, platform_.fonts(), e.font(), dpi_, e.text());
+            const int indent = MulDiv(8, dpi_, 96), pad = MulDiv(2, dpi_, 96);
+            RECT caption{r.left + indent - pad, r.top, r.left + indent + size.cx + pad, r.top + size.cy};
+            caption.right = std::min(caption.right, r.right - pad);
+            FillRect(dc, &caption, brush(e.transparent() ? behind(e) : toColorRef(e.backColour())));
+            TextLayout layout;
+            layout.accessKeys = e.accessKeys();
+            RECT text{caption.left + pad, caption.top, caption.right, caption.bottom};
+            drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), text, layout);
+        }
         break;
     }
     default:

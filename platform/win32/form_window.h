@@ -1,6 +1,6 @@
-// One form as one native top-level window. Labels, pictures, panels and the insides of frames
-// are painted by the window itself into a back buffer (true transparency, no flicker); text
-// boxes, buttons and frames' borders are the system's own controls. The window mirrors every
+// One form as one native top-level window. Labels, pictures, panels and frames are painted by
+// the window itself into a back buffer (true transparency, no flicker); text boxes and buttons
+// are the system's own controls. The window mirrors every
 // change the form reports and hands input back to the form in twips.
 #pragma once
 
@@ -33,7 +33,7 @@ public:
     // the platform reaps it, since this may run inside one of the window's own messages.
     void close();
 
-    // The native control of an element (text box, button, frame), or nullptr.
+    // The native control of an element (text box, button), or nullptr.
     HWND controlOf(const Element& element) const;
     // Paints the form's drawn content as the window shows it (the back buffer's contents).
     void paint(HDC dc, const RECT& client);

@@ -398,8 +398,8 @@ void settingsRejected() {
     check(!stdfs::exists(saver.folder() / ProductIdentity::CONFIG_FILE), "Escape wrote the config file");
 }
 
-// Registers this program as the handler of web addresses for the user, so what the shell is
-// asked to open lands in `record`.
+// Registers this program as the machine's handler of web addresses for the length of a test
+// (in the test's own wine prefix), so what the shell is asked to open lands in `record`.
 class UrlRecorder {
 public:
     explicit UrlRecorder(const stdfs::path& record) : record_(record) {
@@ -409,23 +409,26 @@ public:
         for (const char* scheme : {"https", "http"}) {
             const std::string key = std::string("Software\\Classes\\") + scheme + "\\shell\\open\\command";
             HKEY k;
-            if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) ==
-                ERROR_SUCCESS) {
-                RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                               static_cast<DWORD>(command.size() + 1));
-                RegCloseKey(k);
-            }
-            const std::string protocol = std::string("Software\\Classes\\") + scheme;
-            if (RegCreateKeyExA(HKEY_CURRENT_USER, protocol.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
-                                nullptr) == ERROR_SUCCESS) {
-                RegSetValueExA(k, "URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-                RegCloseKey(k);
-            }
+            if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &k,
+                                nullptr) != ERROR_SUCCESS)
+                continue;
+            char old[1024] = {};
+            DWORD size = sizeof(old);
+            if (RegQueryValueExA(k, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS)
+                previous_.emplace_back(key, old);
+            RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                           static_cast<DWORD>(command.size() + 1));
+            RegCloseKey(k);
         }
     }
     ~UrlRecorder() {
-        for (const char* scheme : {"https", "http"})
-            RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + scheme).c_str());
+        for (const auto& [key, value] : previous_) {
+            HKEY k;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_WRITE, &k) != ERROR_SUCCESS) continue;
+            RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1));
+            RegCloseKey(k);
+        }
     }
     std::string waitForAddress(int timeoutMs) const {
         const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
@@ -441,6 +444,7 @@ public:
 
 private:
     stdfs::path record_;
+    std::vector<std::pair<std::string, std::string>> previous_;
 };
 
 void upgradeCheck() {

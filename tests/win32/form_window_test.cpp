@@ -173,7 +173,7 @@ TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
     const struct {
         Element* element;
         const char* cls;
-    } cases[] = {{text, "Edit"}, {ok, "Button"}, {cancel, "Button"}, {frame, "Button"}, {inner, "Button"}};
+    } cases[] = {{text, "Edit"}, {ok, "Button"}, {cancel, "Button"}, {inner, "Button"}};
     for (const auto& c : cases) {
         HWND control = window->controlOf(*c.element);
         ASSERT_NE(control, nullptr) << c.element->name();
@@ -190,7 +190,7 @@ TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
     // A button inside a panel sits at the panel's position plus its own.
     const RECT innerRect = window->pixelRect(*inner);
     EXPECT_EQ(innerRect.left, twipsToPixels(300 + 150, window->dpi()));
-    EXPECT_EQ(GetWindowLongA(window->controlOf(*frame), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_EQ(window->controlOf(*frame), nullptr);  // drawn, as labels are
     // Only elements that ask for access keys read "&" as one.
     EXPECT_EQ(windowText(window->controlOf(*ok)), "Fish && Chips");
     EXPECT_EQ(windowText(window->controlOf(*cancel)), "&Cancel");
@@ -334,6 +334,29 @@ TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
     EXPECT_EQ(hidden.at(p.right - 3, p.bottom - 3), formColour);
 }
 
+TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont) {
+    frame->setForeColour(Colour::rgb(255, 0, 0));
+    frame->setFont(Font{"Verdana", 9.75, true, false});
+    show();
+    Snapshot shot(*window);
+    const RECT f = window->pixelRect(*frame);
+    const COLORREF inside = GetSysColor(4);
+    // The caption sits on the top edge; the inside keeps the frame's colour.
+    const RECT band{f.left + 12, f.top, f.right - 12, f.top + 20};
+    const int bandPixels = (band.right - band.left) * (band.bottom - band.top);
+    EXPECT_GT(shot.count(band, RGB(255, 0, 0)), 20);
+    const int boldInk = bandPixels - shot.count(band, inside);
+    frame->setFontBold(false);
+    Snapshot regular(*window);
+    EXPECT_LT(bandPixels - regular.count(band, inside), boldInk) << "bold is bolder";
+    frame->setFontBold(true);
+    EXPECT_EQ(shot.count(RECT{f.left, f.top + 30, f.right, f.bottom}, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(shot.at((f.left + f.right) / 2, (f.top + f.bottom) / 2), inside);
+    // The etched edge runs along the bottom.
+    const RECT bottom{f.left + 10, f.bottom - 3, f.right - 10, f.bottom};
+    EXPECT_LT(shot.count(bottom, inside), (bottom.right - bottom.left) * 3);
+}
+
 TEST_F(FormWindowTest, WingdingsSymbolsAreDrawn) {
     Element& symbol = form.add(ElementKind::Label, "symbol", panel);
     symbol.setTransparent(true);
@@ -370,12 +393,15 @@ TEST_F(FormWindowTest, ABorderlessMaximisedFormCoversTheScreenAboveOtherWindowsW
     EXPECT_DOUBLE_EQ(form.height(), platform.screenSizeTwips().height);
 }
 
-TEST_F(FormWindowTest, AFormWithATitleBarHasItsOuterSizeInTwips) {
+TEST_F(FormWindowTest, AFormWithATitleBarHasItsSizeInTwipsInsideItsBorders) {
     show();
     RECT r;
-    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &r);
     EXPECT_EQ(r.right - r.left, twipsToPixels(9000, window->dpi()));
     EXPECT_EQ(r.bottom - r.top, twipsToPixels(6000, window->dpi()));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
     const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_FALSE(style & WS_THICKFRAME);
