@@ -347,6 +347,29 @@ void saverRun() {
     check(saver.waitExit(10000) == 0, "a key after arming did not end the saver");
 }
 
+// Pointer moves and clicks: ignored before arming; after it a click on the bare background ends
+// the saver.
+void saverClick() {
+    Saver saver("click");
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    auto click = [&](int x, int y) {
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));
+    click(5, 5);
+    waitMs(400);
+    check(GetTickCount64() - shown < 3000, "too slow to click before the saver is armed");
+    check(saver.running(), "input before arming ended the saver");
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    click(5, 5);
+    check(saver.waitExit(10000) == 0, "a click on the background after arming did not end the saver");
+}
+
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
 
 HWND openSettings(Saver& saver) {
@@ -495,6 +518,7 @@ int main() {
         {"password", password},
         {"preview", preview},
         {"saver", saverRun},
+        {"saver-click", saverClick},
         {"settings-save", settingsSave},
         {"settings-rejected", settingsRejected},
         {"upgrade-check", upgradeCheck},
