@@ -9,7 +9,7 @@ set -euo pipefail
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev libgl-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu fonts-liberation fonts-symbola"
-  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
 )
 
 wanted=()

@@ -27,6 +27,7 @@ public:
     // Native controls that take the focus: the dialog manager's keys (Tab, access keys) apply.
     bool hasControls() const { return !controls_.empty(); }
     int dpi() const { return dpi_; }
+    HWND tooltips() const { return tooltip_; }
 
     void show();
     // Stops the timers, lets go of the form and destroys the window. The object stays until

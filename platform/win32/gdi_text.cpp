@@ -36,8 +36,20 @@ const char* fallbackFace(FontCache& fonts) {
     return "Arial";
 }
 
-// A text in a symbol font the system lacks, as Unicode in a font that has the symbols.
-bool useFallback(FontCache& fonts, const Font& font) { return isSymbolFont(font.name) && !fonts.hasFace(font.name); }
+// A text in a symbol font that the system lacks, or with a character the font has no glyph
+// for, goes as Unicode in a font that has the symbols. The font is selected into `dc`.
+bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string& text) {
+    if (!isSymbolFont(font.name)) return false;
+    if (!fonts.hasFace(font.name)) return true;
+    if (text.empty()) return false;
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesA(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] == 0xFFFF && text[i] != '\r' && text[i] != '\n') return true;
+    return false;
+}
 
 std::wstring fallbackText(const Font& font, const std::string& text) {
     std::wstring out;
@@ -92,8 +104,8 @@ bool FontCache::hasFace(const std::string& name) {
     return found;
 }
 
-HFONT FontCache::get(const Font& font, int dpi) {
-    const bool fallback = useFallback(*this, font);
+HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
+    const bool fallback = standIn || (isSymbolFont(font.name) && !hasFace(font.name));
     const std::string face = fallback ? fallbackFace(*this) : font.name;
     // Sizes in points to a hundredth, the finest step the portable code uses.
     const int centiPoints = static_cast<int>(std::lround(font.size * 100));
@@ -119,7 +131,8 @@ void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colo
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     const UINT flags = drawFlags(layout);
-    if (useFallback(fonts, font)) {
+    if (needsStandIn(dc, fonts, font, text)) {
+        SelectObject(dc, fonts.get(font, dpi, true));
         std::wstring wide = fallbackText(font, text);
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
     } else {
@@ -136,7 +149,8 @@ SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, cons
         // An empty label is one line high, as the system's labels are.
         DrawTextA(dc, " ", 1, &r, flags);
         r.right = 0;
-    } else if (useFallback(fonts, font)) {
+    } else if (needsStandIn(dc, fonts, font, text)) {
+        SelectObject(dc, fonts.get(font, dpi, true));
         std::wstring wide = fallbackText(font, text);
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
     } else {

@@ -27,7 +27,8 @@ public:
     FontCache& operator=(const FontCache&) = delete;
     ~FontCache();
 
-    HFONT get(const Font& font, int dpi);
+    // With `standIn`, a font that has the Unicode symbols standing in for a symbol font.
+    HFONT get(const Font& font, int dpi, bool standIn = false);
     // Whether the system has a font of this exact face name.
     bool hasFace(const std::string& name);
 
@@ -44,8 +45,8 @@ struct TextLayout {
 };
 
 // Draws `text` (system code page bytes, CR LF line breaks) into `rect` on `dc` with a
-// transparent background. Symbol fonts the system lacks are drawn as the nearest Unicode
-// symbols in an ordinary font.
+// transparent background. Characters of a symbol font that the system lacks, or whose glyphs
+// the font lacks, are drawn as the nearest Unicode symbols in a font that has them.
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
               RECT rect, const TextLayout& layout);
 

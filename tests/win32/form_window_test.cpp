@@ -2,12 +2,15 @@
 // ways, timers, input routed back to the form in twips, and the painting of drawn elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/form.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_platform.h"
+
+#include <commctrl.h>
 
 namespace fs::win32 {
 namespace {
@@ -195,6 +198,55 @@ TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
     EXPECT_EQ(windowText(window->controlOf(*ok)), "Fish && Chips");
     EXPECT_EQ(windowText(window->controlOf(*cancel)), "&Cancel");
     EXPECT_EQ(windowText(window->controlOf(*text)), "7");
+}
+
+TEST_F(FormWindowTest, TooltipsCoverControlsAndDrawnElementsThatHaveOne) {
+    label->setToolTip("Click here to go to the Cheap Calls web site!");
+    show();
+    EXPECT_EQ(SendMessageA(window->tooltips(), TTM_GETTOOLCOUNT, 0, 0), 2);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        char buffer[256] = {};
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.lpszText = buffer;
+        ASSERT_TRUE(SendMessageA(window->tooltips(), TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool)));
+        texts.push_back(buffer);
+        if (!(tool.uFlags & TTF_IDISHWND)) {
+            // The drawn label's tool covers the label, and nothing once it is hidden.
+            const RECT r = window->pixelRect(*label);
+            EXPECT_EQ(tool.rect.left, r.left);
+            EXPECT_EQ(tool.rect.bottom, r.bottom);
+        }
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Enter delay in seconds"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Click here to go to the Cheap Calls web site!"), texts.end());
+}
+
+TEST_F(FormWindowTest, AltWithAnAccessKeyPressesItsButton) {
+    int cancels = 0;
+    cancel->onClick = [&] { ++cancels; };
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    post(edit, WM_SYSCHAR, 'c', 1 | (1 << 29));
+    platform.pumpFor(50);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(okClicks, 0);
+}
+
+TEST_F(FormWindowTest, ANewDpiScalesControlsAndFonts) {
+    show();
+    const int before = window->dpi();
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                   outer.top + (outer.bottom - outer.top) * 3 / 2};
+    SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(before * 3 / 2, before * 3 / 2), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window->dpi(), before * 3 / 2);
+    RECT r;
+    GetWindowRect(window->controlOf(*ok), &r);
+    EXPECT_EQ(r.right - r.left, twipsToPixels(1215, before * 3 / 2));
 }
 
 TEST_F(FormWindowTest, TextFlowsBetweenTheFormAndTheTextBoxBothWays) {
