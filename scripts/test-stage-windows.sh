@@ -17,4 +17,5 @@ unset DISPLAY
 wine_env_up
 
 # Windows of the desktop take turns (resource lock); the rest runs side by side.
-ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300
+# Gradewell's suites have their own stage (test-stage-gradewell-windows.sh).
+ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 -E '^upgrader\.'

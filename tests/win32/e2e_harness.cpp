@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/catalogue.h"
+#include "settings/web_actions.h"
 #include "platform/win32/command_line.h"
 #include "startup/entry.h"
 #include "startup/identity.h"
@@ -488,6 +489,56 @@ void upgradeCheck() {
     check(saver.waitExit(10000) == 0, "the close button did not end the program");
 }
 
+// The dial-up installer: the dialog's install button, the question, and then either the
+// could-not-find message or the installer started from a program folder whose path has blanks.
+void installerLaunch() {
+    Saver saver("installer");
+    HWND dialog = openSettings(saver);
+    HWND install = buttonNamed(dialog, "&Install Marrowfen Internet now!");
+    check(install != nullptr, "no install button");
+    // The dial-up panel, and its button, come up 20 s after the dialog.
+    const ULONGLONG until = GetTickCount64() + 30000;
+    while (!IsWindowVisible(install) && GetTickCount64() < until) waitMs(100);
+    check(IsWindowVisible(install), "the dial-up panel did not come up");
+
+    auto answerYes = [&] {
+        const Box question = waitForBox(saver.pid());
+        expectBox(question, fs::installerPromptTitle(), fs::installerPromptText(), IDI_QUESTION);
+        HWND yes = GetDlgItem(question.hwnd, IDYES);
+        check(yes != nullptr && GetDlgItem(question.hwnd, IDNO) != nullptr, "the question has no Yes and No");
+        press(yes);
+        waitMs(300);
+    };
+    press(install);
+    answerYes();
+    const Box missing = waitForBox(saver.pid());
+    expectBox(missing, fs::installerMissingTitle(), fs::installerMissingText(), IDI_INFORMATION);
+    pressOk(missing);
+
+    // This harness stands in for the installer and leaves a mark that it ran.
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    stdfs::copy_file(self, saver.folder() / fs::INSTALLER_FILE);
+    waitMs(300);
+    press(install);
+    answerYes();
+    const stdfs::path mark = saver.folder() / "installer-ran.txt";
+    const ULONGLONG started = GetTickCount64();
+    while (!stdfs::exists(mark) && GetTickCount64() - started < 15000) waitMs(100);
+    check(stdfs::exists(mark), "the installer did not start");
+    check(waitForWindow(saver.pid(), [](HWND h) { return classOf(h) == "#32770"; }, 1000) == nullptr,
+          "a message followed a started installer");
+    check(saver.running() && IsWindow(dialog), "the dialog closed after the installer launch");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    check(saver.waitExit(10000) == 0, "the close button did not end the program");
+}
+
+// Started as the installer: leaves a mark beside itself, with its command text.
+int standInInstaller(const std::string& commandText) {
+    std::ofstream(stdfs::path(ownFolder()) / "installer-ran.txt", std::ios::binary) << commandText;
+    return 0;
+}
+
 // The URL handler: writes what follows "record FILE " on its command line, unchanged.
 int record(const std::string& commandText) {
     std::string rest = commandText.substr(std::string("record ").size());
@@ -512,6 +563,9 @@ int record(const std::string& commandText) {
 int main() {
     const std::string commandText = fs::win32::commandText(GetCommandLineA());
     if (commandText.rfind("record ", 0) == 0) return record(commandText);
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    if (stdfs::path(self).filename() == fs::INSTALLER_FILE) return standInInstaller(commandText);
     const std::map<std::string, void (*)()> scenarios = {
         {"invalid-command-line", invalidCommandLine},
         {"invalid-empty-command-line", invalidEmptyCommandLine},
@@ -522,6 +576,7 @@ int main() {
         {"settings-save", settingsSave},
         {"settings-rejected", settingsRejected},
         {"upgrade-check", upgradeCheck},
+        {"installer-launch", installerLaunch},
     };
     const auto it = scenarios.find(commandText);
     if (it == scenarios.end()) {
