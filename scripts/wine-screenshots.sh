@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the pictures of the Windows build under wine for docs/screenshots/: the saver a few
-# seconds in (crest, portraits, a message) and the settings dialog. Builds the `windows` preset
+# seconds in (crest, portraits, a message), its first promotion panel, and the settings dialog. Builds the `windows` preset
 # first. Usage: scripts/wine-screenshots.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +20,13 @@ run=$(mktemp -d)
 cp build/windows/bin/fixturesaver.scr build/windows/bin/halmoor.sdf "$run/"
 cd "$run"
 
-# The saver: past the splash and the second start-up message, before any promotion panel.
+# The saver: past the splash and the second start-up message; then the first promotion panel.
 wine fixturesaver.scr /s &
 saver=$!
 sleep 5.5
 import -window root "$out/saver-wine.png"
+sleep 56.5
+import -window root "$out/saver-panel-wine.png"
 xdotool key a
 wait "$saver" || true
 
@@ -48,4 +50,4 @@ xdotool key Escape   # Cancel
 wait "$dialog" || true
 cd "$OLDPWD"
 rm -rf "$run"
-echo "wine-screenshots: $out/saver-wine.png $out/settings-wine.png"
+echo "wine-screenshots: $out/saver-wine.png $out/saver-panel-wine.png $out/settings-wine.png"
