@@ -138,9 +138,9 @@ void FormWindow::createWindow() {
         if (form_.maxButton()) style |= WS_MAXIMIZEBOX;
     }
     if (!form_.showInTaskbar()) exStyle |= WS_EX_TOOLWINDOW;
-    // A borderless maximised form is a full-screen window and stays above the others.
-    if (form_.borderStyle() == BorderStyle::None && form_.windowState() == WindowState::Maximised)
-        exStyle |= WS_EX_TOPMOST;
+    // A borderless form without a taskbar entry covers a screen (the saver, its monitor
+    // covers) and stays above the other windows.
+    if (form_.borderStyle() == BorderStyle::None && !form_.showInTaskbar()) exStyle |= WS_EX_TOPMOST;
     hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 100,
                             100, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
@@ -167,13 +167,21 @@ void FormWindow::placeWindow() {
         SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         form_.move(0, 0);
         form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
+    } else if (form_.borderStyle() == BorderStyle::None) {
+        // A borderless window stands on the desktop as given, in desktop twips (the system
+        // DPI), so a window given a monitor's rectangle covers that monitor exactly.
+        const int desktop = platform_.systemDpi();
+        const int left = twipsToPixels(form_.left(), desktop), top = twipsToPixels(form_.top(), desktop);
+        SetWindowPos(hwnd_, nullptr, left, top, twipsToPixels(form_.left() + form_.width(), desktop) - left,
+                     twipsToPixels(form_.top() + form_.height(), desktop) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         // The form's size is its client area, so nothing placed near its bottom or right edge
         // is lost under the title bar and borders; its position is that of the outer window.
+        const int desktop = platform_.systemDpi();
         RECT outer{0, 0, twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_)};
         AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
                                  static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
-        SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), dpi_), twipsToPixels(form_.top(), dpi_),
+        SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), desktop), twipsToPixels(form_.top(), desktop),
                      outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     syncing_ = false;
@@ -538,7 +546,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
+        if (form_.borderStyle() == BorderStyle::None) {
             placeWindow();
         } else {
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

@@ -48,6 +48,36 @@ SizeF Win32Platform::screenSizeTwips() {
     return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
 }
 
+// Desktop coordinates are physical pixels; in twips they are read at the system DPI, as the
+// screen's size is.
+std::vector<RectF> Win32Platform::monitorsTwips() {
+    struct Found {
+        std::vector<RECT> primary, others;
+    } found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+            auto* f = reinterpret_cast<Found*>(param);
+            (info.dwFlags & MONITORINFOF_PRIMARY ? f->primary : f->others).push_back(info.rcMonitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    const int dpi = systemDpi();
+    std::vector<RectF> monitors;
+    if (found.primary.empty()) {
+        const SizeF s = screenSizeTwips();
+        monitors.push_back(RectF{0, 0, s.width, s.height});
+    }
+    for (const auto* list : {&found.primary, &found.others})
+        for (const RECT& r : *list)
+            monitors.push_back(RectF{pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi),
+                                     pixelsToTwips(r.right - r.left, dpi), pixelsToTwips(r.bottom - r.top, dpi)});
+    return monitors;
+}
+
 SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
     const int dpi = systemDpi();
     HDC dc = GetDC(nullptr);

@@ -445,6 +445,22 @@ TEST_F(FormWindowTest, ABorderlessMaximisedFormCoversTheScreenAboveOtherWindowsW
     EXPECT_DOUBLE_EQ(form.height(), platform.screenSizeTwips().height);
 }
 
+TEST_F(FormWindowTest, ABorderlessFormStandsExactlyWhereItIsPut) {
+    form.setBorderStyle(BorderStyle::None);
+    form.setShowInTaskbar(false);
+    const int dpi = platform.systemDpi();
+    form.move(pixelsToTwips(40, dpi), pixelsToTwips(30, dpi));
+    form.setSize(pixelsToTwips(300, dpi), pixelsToTwips(200, dpi));
+    show();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right, 340);
+    EXPECT_EQ(r.bottom, 230);
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
 TEST_F(FormWindowTest, AFormWithATitleBarHasItsSizeInTwipsInsideItsBorders) {
     show();
     RECT r;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win32/command_line.h"
 #include "platform/win32/gdi_text.h"
@@ -120,6 +121,16 @@ TEST_F(Services, ScreenSizeIsThePrimaryScreenInTwips) {
     const int dpi = platform.systemDpi();
     EXPECT_DOUBLE_EQ(s.width, GetSystemMetrics(SM_CXSCREEN) * 1440.0 / dpi);
     EXPECT_DOUBLE_EQ(s.height, GetSystemMetrics(SM_CYSCREEN) * 1440.0 / dpi);
+}
+
+TEST_F(Services, MonitorsStartWithThePrimaryScreen) {
+    const std::vector<RectF> monitors = platform.monitorsTwips();
+    ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+    const SizeF screen = platform.screenSizeTwips();
+    EXPECT_DOUBLE_EQ(monitors[0].left, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].top, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].width, screen.width);
+    EXPECT_DOUBLE_EQ(monitors[0].height, screen.height);
 }
 
 TEST_F(Services, MeasuredTextGrowsWithItsTextSizeAndWeight) {
