@@ -244,7 +244,7 @@ LPCSTR iconShown(HWND control) {
 struct Box {
     HWND hwnd = nullptr;
     std::wstring title, text;
-    LPCSTR icon = nullptr;
+    HWND icon = nullptr;
 };
 
 Box waitForBox(DWORD pid, int timeoutMs = 15000) {
@@ -258,17 +258,22 @@ Box waitForBox(DWORD pid, int timeoutMs = 15000) {
     HWND icon = child(box.hwnd, [](HWND h) {
         return classOf(h) == "Static" && (GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
     });
-    if (icon) {
-        waitMs(300);  // drawn by now
-        box.icon = iconShown(icon);
-    }
+    box.icon = icon;
     return box;
 }
 
 void expectBox(const Box& box, const std::string& title, const std::string& text, LPCSTR icon) {
     check(box.title == wide(title), "message box title: " + narrow(box.title));
     check(box.text == wide(text), "message box text: " + narrow(box.text));
-    check(box.icon == icon, "message box icon is not the one asked for");
+    check(box.icon != nullptr, "the message box has no icon");
+    // The box may not have drawn itself yet: look again for a while.
+    LPCSTR shown = nullptr;
+    const ULONGLONG until = GetTickCount64() + 5000;
+    do {
+        waitMs(100);
+        shown = iconShown(box.icon);
+    } while (shown != icon && GetTickCount64() < until);
+    check(shown == icon, "message box icon is not the one asked for");
 }
 
 void pressOk(const Box& box) {
