@@ -77,7 +77,7 @@ std::wstring symbolFallback(const std::string& fontName, unsigned char code) {
     if (lower(fontName) != "wingdings") return {};
     switch (code) {
     case 40: return L"\u260E";             // telephone
-    case 58: return L"\U0001F5B3";         // old personal computer
+    case 58: return L"\u2328";             // keyboard: the computer symbols lie outside the BMP
     case 159: return L"\u2022";            // bullet
     case 108: return L"\u25CF";            // black circle
     case 110: return L"\u25A0";            // black square

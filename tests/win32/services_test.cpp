@@ -159,7 +159,7 @@ TEST(SymbolFonts, WingdingsCharactersHaveUnicodeStandIns) {
     EXPECT_FALSE(isSymbolFont("Verdana"));
     EXPECT_EQ(symbolFallback("Wingdings", 40), L"\u260E");
     EXPECT_EQ(symbolFallback("Wingdings", 159), L"\u2022");
-    EXPECT_EQ(symbolFallback("Wingdings", 58), L"\U0001F5B3");
+    EXPECT_EQ(symbolFallback("Wingdings", 58), L"\u2328");
     EXPECT_TRUE(symbolFallback("Verdana", 40).empty());
 }
 
