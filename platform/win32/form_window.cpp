@@ -209,7 +209,7 @@ void FormWindow::createControls() {
         }
         HWND control = CreateWindowExA(exStyle, cls, "", style, 0, 0, 0, 0, hwnd_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        controls_.push_back(Control{&element, control, id, nullptr});
+        controls_.push_back(Control{&element, control, id});
         applyFont(controls_.back());
         applyText(controls_.back());
         if (!element.toolTip().empty()) {
@@ -220,7 +220,6 @@ void FormWindow::createControls() {
             tool.uId = reinterpret_cast<UINT_PTR>(control);
             tool.lpszText = const_cast<char*>(element.toolTip().c_str());
             SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-            controls_.back().tooltipOwner = hwnd_;
         }
     }
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {

@@ -53,7 +53,6 @@ private:
         Element* element;
         HWND hwnd;
         int id;
-        HWND tooltipOwner;  // nullptr: no tooltip
     };
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
