@@ -16,19 +16,17 @@ wine_env_up() {
     export WINEPREFIX="$WINE_ENV_ROOT/prefix"
 
     if [[ -z "${DISPLAY:-}" ]]; then
-        local n
-        for n in $(seq 90 140); do
-            [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WINE_ENV_ROOT/xvfb.log" 2>&1 &
-            WINE_ENV_XVFB_PID=$!
-            export DISPLAY=":$n"
-            break
-        done
+        # A virtual display of our own; the server picks a free number itself.
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WINE_ENV_ROOT/display" \
+            2>"$WINE_ENV_ROOT/xvfb.log" &
+        WINE_ENV_XVFB_PID=$!
         local i
-        for i in $(seq 1 50); do
-            [[ -e /tmp/.X11-unix/X${DISPLAY#:} ]] && break
-            sleep 0.1
+        for i in $(seq 1 100); do
+            [[ -s "$WINE_ENV_ROOT/display" ]] && break
+            sleep 0.05
         done
+        [[ -s "$WINE_ENV_ROOT/display" ]] || { cat "$WINE_ENV_ROOT/xvfb.log" >&2; return 1; }
+        export DISPLAY=":$(head -n 1 "$WINE_ENV_ROOT/display")"
     fi
     trap wine_env_down EXIT
 
