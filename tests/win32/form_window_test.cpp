@@ -409,6 +409,24 @@ TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont
     EXPECT_LT(shot.count(bottom, inside), (bottom.right - bottom.left) * 3);
 }
 
+TEST_F(FormWindowTest, PicturesTakeTheirImagesSizeAndShowWhatLiesBehindTheirTransparentParts) {
+    const SizeF size = platform.imageSizeTwips("halfred");
+    EXPECT_DOUBLE_EQ(size.width, 8 * 15.0);  // drawn for 96 DPI: 15 twips a pixel
+    EXPECT_DOUBLE_EQ(size.height, 6 * 15.0);
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("no such image").width, 0);
+    Element& picture = form.add(ElementKind::Picture, "picture", panel);
+    picture.setImage("halfred");
+    picture.setTransparent(true);
+    picture.move(1800, 600);
+    picture.setSize(size.width * 4, size.height * 4);  // scaled with its element
+    show();
+    Snapshot shot(*window);
+    const RECT r = window->pixelRect(picture);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_EQ(shot.at(r.left + w / 4, r.top + h / 2), RGB(255, 0, 0));
+    EXPECT_EQ(shot.at(r.left + 3 * w / 4, r.top + h / 2), RGB(255, 255, 0));  // the panel behind
+}
+
 TEST_F(FormWindowTest, WingdingsSymbolsAreDrawn) {
     Element& symbol = form.add(ElementKind::Label, "symbol", panel);
     symbol.setTransparent(true);
