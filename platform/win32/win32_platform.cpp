@@ -130,11 +130,6 @@ bool Win32Platform::topLevelWindowExists(const std::string& caption) {
 void Win32Platform::exitProcess() {
     // ShowCursor and every other call before this one have finished: nothing is pending.
     GdiFlush();
-    if (exitOverride) {
-        endProgram();
-        exitOverride();
-        return;
-    }
     ExitProcess(0);
 }
 

@@ -2,7 +2,6 @@
 // (form_window.h), and the message loop that delivers timer ticks and input one at a time.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +48,6 @@ public:
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
     FormWindow* formWindow(const Form& form) const;
-    // Replaces ExitProcess, so tests can watch the end of the program.
-    std::function<void()> exitOverride;
 
     FontCache& fonts() { return fonts_; }
     ImageStore& images() { return images_; }
