@@ -16,6 +16,8 @@ source scripts/wine-env.sh
 unset DISPLAY
 wine_env_up
 
-# Windows of the desktop take turns (resource lock); the rest runs side by side.
-# Gradewell's suites have their own stage (test-stage-gradewell-windows.sh).
-ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 -E '^upgrader\.'
+# Windows of the desktop take turns (resource lock); the rest runs side by side. Now and then a
+# fresh prefix fails to start a program at all (no output, exit at once): such a test gets a
+# second run; a test that really fails fails both. Gradewell's suites have their own stage
+# (test-stage-gradewell-windows.sh).
+ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 -E '^upgrader\.'
