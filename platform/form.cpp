@@ -144,7 +144,10 @@ void Timer::fire() {
 
 Form::Form(std::string name, TextMeasurer& measurer) : name_(std::move(name)), measurer_(measurer) {}
 
-Form::~Form() = default;
+Form::~Form() {
+    const auto observers = observers_;
+    for (FormObserver* o : observers) o->formDestroyed(*this);
+}
 
 Element& Form::add(ElementKind kind, const std::string& name, Element* container) {
     elements_.push_back(std::make_unique<Element>(*this, kind, name, container));

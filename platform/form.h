@@ -165,6 +165,8 @@ public:
     virtual void elementChanged(Element& element, Change what) = 0;
     virtual void timerChanged(Timer& timer) = 0;
     virtual void formChanged(Form& form, Change what) = 0;
+    // The form is going away; forget it (it may still be open).
+    virtual void formDestroyed(Form& form) { (void)form; }
 };
 
 class Form {

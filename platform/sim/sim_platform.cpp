@@ -200,6 +200,14 @@ void SimPlatform::elementChanged(Element& element, Change what) {
 
 void SimPlatform::formChanged(Form&, Change) {}
 
+void SimPlatform::formDestroyed(Form& form) {
+    for (const auto& t : form.timers()) unschedule(*t);
+    open_.erase(std::remove(open_.begin(), open_.end(), &form), open_.end());
+    turnVisibility_.erase(std::remove_if(turnVisibility_.begin(), turnVisibility_.end(),
+                                         [&](const auto& seen) { return &seen.first->form() == &form; }),
+                          turnVisibility_.end());
+}
+
 void SimPlatform::endTurn() {
     auto changes = std::move(turnVisibility_);
     turnVisibility_.clear();

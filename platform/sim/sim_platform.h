@@ -59,6 +59,7 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    void formDestroyed(Form& form) override;
 
     // Checks the form of a scripted action: key, click, click:NAME, move:X,Y,
     // type:CONTROL:TEXT, press:CONTROL, escape, enter, close.
