@@ -301,8 +301,7 @@ void FormWindow::applyOther(Element& element, QWidget* w) {
         case ElementKind::Label: {
             auto* label = static_cast<QLabel*>(w);
             label->setAlignment(horizontal(element.alignment()) | Qt::AlignTop);
-            // A label that does not size itself wraps its text within its box.
-            label->setWordWrap(element.wordWrap() || !element.autoSize());
+            label->setWordWrap(element.wordWrap());
             break;
         }
         case ElementKind::Picture: {
@@ -410,6 +409,12 @@ void FormWindow::formChanged(Form& form, Change what) {
             applyFormGeometry();
             break;
     }
+}
+
+void FormWindow::formDestroyed(Form&) {
+    for (auto& [model, timer] : timers_) timer->stop();
+    form_ = nullptr;
+    platform_.windowLostForm(this);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -40,6 +40,7 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    void formDestroyed(Form& form) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -243,6 +243,14 @@ void QtPlatform::closeForm(Form& form) {
     if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
 }
 
+void QtPlatform::windowLostForm(FormWindow* window) {
+    search_.release(window->windowTitle());
+    window->hide();
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    window->deleteLater();
+    if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
+}
+
 void QtPlatform::captionChanged(const QString& before, const QString& after) {
     if (before == after) return;
     search_.release(before);

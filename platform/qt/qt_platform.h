@@ -53,6 +53,8 @@ public:
     QString imagePath(const std::string& name) const;
     // A shown window's caption changed (the single-instance lock follows it).
     void captionChanged(const QString& before, const QString& after);
+    // The form of a window went away without being closed: the window goes too.
+    void windowLostForm(FormWindow* window);
 
 private:
     QWidget* frontWindow() const;
