@@ -113,6 +113,7 @@ int virtualKey(int k) {
 FormWindow::FormWindow(QtPlatform& platform, Form& form)
     : QWidget(nullptr), platform_(platform), form_(&form), scale_(TwipsScale::ofPrimaryScreen()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setCursor(Qt::ArrowCursor);  // the pointer the window shows when it is not hidden
     applyFormFrame();
     formChanged(form, Change::Other);
     for (const auto& e : form.elements()) widgets_[e.get()] = createWidget(*e);
