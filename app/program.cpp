@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "settings/setup_window.h"
 #include "startup/entry.h"
 
 namespace fs {
@@ -22,6 +23,6 @@ void FixtureSaverProgram::loadCatalogue() {
 
 void FixtureSaverProgram::startSaverMode() {}
 
-void FixtureSaverProgram::startSettingsMode() {}
+void FixtureSaverProgram::startSettingsMode() { setupWindow_ = fs::startSettingsMode(platform_, settings); }
 
 }  // namespace fs

@@ -13,6 +13,8 @@
 
 namespace fs {
 
+class SetupWindow;
+
 class FixtureSaverProgram {
 public:
     // `seed` starts the saver's random sequence (reseeds mix the time of day into it).
@@ -34,6 +36,9 @@ private:
 
     Platform& platform_;
     std::uint64_t seed_;
+
+    // The settings dialog while settings mode runs.
+    std::unique_ptr<SetupWindow> setupWindow_;
 };
 
 }  // namespace fs

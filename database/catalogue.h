@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "database/fixtures.h"
 #include "platform/platform.h"
 
 namespace fs {
-
-struct SpecialFixture {
-    std::string note;
-    std::string firstTeam;
-    std::string secondTeam;
-};
 
 // Lists are 1-based in the routines' terms: entry i of a list is element i - 1 of its vector.
 // Counts and the cursor are 16-bit, as stored; every count stays within its capacity.
@@ -38,8 +33,9 @@ struct MessageCatalogue {
     const std::string& ad(int i) const { return adMessages.at(static_cast<std::size_t>(i - 1)); }
 };
 
-// Fills the catalogue from the database beside the program. Handles every failure itself:
-// a substitute message, or the error box for failures it has no message for.
+// Fills the catalogue from the database in the platform's program folder. Handles every
+// failure itself: a substitute message, or the error box for failures it has no message for.
+// Leaves fixtureCursor alone.
 void loadDatabase(Platform& platform, MessageCatalogue& catalogue);
 
 // The database version on line 4 (the fourth item), or -1 on any failure. Shows nothing.

@@ -79,8 +79,47 @@ void Element::setAlignment(Alignment a) {
 }
 
 void Element::setAutoSize(bool on) {
-    autoSize_ = on;
+    if (on != autoSize_) {
+        autoSize_ = on;
+        changed(Change::Other);
+    }
     remeasure();
+}
+
+void Element::setWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    wordWrap_ = on;
+    changed(Change::Other);
+}
+
+void Element::setAccessKeys(bool on) {
+    if (on == accessKeys_) return;
+    accessKeys_ = on;
+    changed(Change::Other);
+}
+
+void Element::setToolTip(const std::string& t) {
+    if (t == toolTip_) return;
+    toolTip_ = t;
+    changed(Change::Other);
+}
+
+void Element::setMousePointer(int p) {
+    if (p == mousePointer_) return;
+    mousePointer_ = p;
+    changed(Change::Other);
+}
+
+void Element::setBorder(bool b) {
+    if (b == border_) return;
+    border_ = b;
+    changed(Change::Other);
+}
+
+void Element::setImage(const std::string& image) {
+    if (image == image_) return;
+    image_ = image;
+    changed(Change::Other);
 }
 
 void Element::setVisible(bool v) {
@@ -186,6 +225,31 @@ void Form::setCaption(const std::string& c) {
 void Form::setBackColour(Colour c) {
     back_ = c;
     notifyForm(Change::Colours);
+}
+
+void Form::setBorderStyle(BorderStyle b) {
+    if (b == border_) return;
+    border_ = b;
+    notifyForm(Change::Other);
+}
+
+void Form::setShowInTaskbar(bool on) {
+    if (on == showInTaskbar_) return;
+    showInTaskbar_ = on;
+    notifyForm(Change::Other);
+}
+
+void Form::setTitleButtons(bool minimise, bool maximise) {
+    if (minimise == minButton_ && maximise == maxButton_) return;
+    minButton_ = minimise;
+    maxButton_ = maximise;
+    notifyForm(Change::Other);
+}
+
+void Form::setIcon(const std::string& icon) {
+    if (icon == icon_) return;
+    icon_ = icon;
+    notifyForm(Change::Other);
 }
 
 void Form::setWindowState(WindowState s) {

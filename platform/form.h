@@ -27,7 +27,9 @@ struct Colour {
 enum class ElementKind { Label, Picture, Panel, TextBox, Button, Frame };
 enum class Alignment { Left, Right, Centre };
 
-// What changed, so an adapter updates only that.
+// What changed, so an adapter updates only that. Other: any remaining property (tooltip,
+// pointer shape, word wrap, access keys, border, image, autosize; a form's border style,
+// title buttons, taskbar entry, icon), which an adapter mirrors all at once.
 enum class Change { Text, Colours, Font, Visible, Position, Size, Alignment, Other };
 
 class Form;
@@ -69,9 +71,9 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
     bool wordWrap() const { return wordWrap_; }
-    void setWordWrap(bool on) { wordWrap_ = on; }
+    void setWordWrap(bool on);
     bool accessKeys() const { return accessKeys_; }
-    void setAccessKeys(bool on) { accessKeys_ = on; }
+    void setAccessKeys(bool on);
 
     bool visible() const { return visible_; }
     void setVisible(bool v);
@@ -91,13 +93,13 @@ public:
     bool shownOnForm() const;
 
     const std::string& toolTip() const { return toolTip_; }
-    void setToolTip(const std::string& t) { toolTip_ = t; }
+    void setToolTip(const std::string& t);
     int mousePointer() const { return mousePointer_; }  // 0 default, 1 arrow, 10 up arrow, ...
-    void setMousePointer(int p) { mousePointer_ = p; }
+    void setMousePointer(int p);
     bool border() const { return border_; }
-    void setBorder(bool b) { border_ = b; }
+    void setBorder(bool b);
     const std::string& image() const { return image_; }  // picture's image name
-    void setImage(const std::string& image) { image_ = image; }
+    void setImage(const std::string& image);
 
     // Click handler; an element without one swallows clicks (they reach nothing).
     std::function<void()> onClick;
@@ -195,16 +197,16 @@ public:
     WindowState windowState() const { return state_; }
     void setWindowState(WindowState s);
     BorderStyle borderStyle() const { return border_; }
-    void setBorderStyle(BorderStyle b) { border_ = b; }
+    void setBorderStyle(BorderStyle b);
     bool showInTaskbar() const { return showInTaskbar_; }
-    void setShowInTaskbar(bool on) { showInTaskbar_ = on; }
+    void setShowInTaskbar(bool on);
     bool minButton() const { return minButton_; }
     bool maxButton() const { return maxButton_; }
-    void setTitleButtons(bool minimise, bool maximise) { minButton_ = minimise; maxButton_ = maximise; }
+    void setTitleButtons(bool minimise, bool maximise);
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
     const std::string& icon() const { return icon_; }
-    void setIcon(const std::string& icon) { icon_ = icon; }
+    void setIcon(const std::string& icon);
 
     // Outer position and size in twips. A maximised form takes the screen's size when shown.
     double left() const { return left_; }

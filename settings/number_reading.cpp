@@ -1,5 +1,6 @@
 #include "settings/number_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -47,15 +48,18 @@ double readNumber(const std::string& text) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::string mantissa;
-    bool anyDigit = false, point = false, nonZero = false;
-    int integerDigits = 0;
+    bool anyDigit = false, point = false, significant = false;
+    // Decimal magnitude of the first significant digit: the count of integer digits from it
+    // on, or minus the count of zeros between the point and it.
+    long long magnitude = 0;
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (std::isdigit(static_cast<unsigned char>(c))) {
             mantissa += c;
             anyDigit = true;
-            if (c != '0') nonZero = true;
-            if (!point) ++integerDigits;
+            if (c != '0') significant = true;
+            if (!point && significant) ++magnitude;
+            if (point && !significant) --magnitude;
         } else if (c == '.' && !point) {
             point = true;
             mantissa += c;
@@ -70,11 +74,14 @@ double readNumber(const std::string& text) {
         std::size_t j = i + 1;
         bool expNegative = false;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
-        std::string digits;
-        for (; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j)
-            if (digits.size() < 12) digits += s[j];
-        if (!digits.empty()) {
-            exponent = std::stoll(digits) * (expNegative ? -1 : 1);
+        bool expDigits = false;
+        // Saturates far beyond any double's range; leading zeros count for nothing.
+        for (; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j) {
+            expDigits = true;
+            exponent = std::min(exponent * 10 + (s[j] - '0'), 1000000000LL);
+        }
+        if (expDigits) {
+            if (expNegative) exponent = -exponent;
             number += 'e' + std::to_string(exponent);
         }
     }
@@ -82,7 +89,7 @@ double readNumber(const std::string& text) {
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large is out of range; too small is as good as zero.
-        const bool large = nonZero && exponent + integerDigits > 0;
+        const bool large = significant && magnitude + exponent > 0;
         value = large ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;

@@ -71,11 +71,13 @@ Json catalogueObject(const MessageCatalogue& c) {
         .set("t", 0)
         .set("kind", "catalogue")
         .set("fixtures", fixtures)
+        .set("fixtureCount", c.fixtureCount)
         .set("trivia", trivia)
         .set("triviaCount", c.triviaCount)
         .set("ads", ads)
         .set("adCount", c.adCount)
         .set("specials", specials)
+        .set("specialCount", c.specialCount)
         .set("fixtureCursor", c.fixtureCursor);
 }
 

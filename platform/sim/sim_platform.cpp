@@ -96,7 +96,8 @@ int SimPlatform::messageBox(const std::string& text, const std::string& title, i
     return answer;
 }
 
-void SimPlatform::shellOpen(const Form*, const std::string& address) {
+void SimPlatform::shellOpen(const Form* owner, const std::string& address) {
+    lastShellOwner_ = owner;
     record(stamp("open").set("address", address));
 }
 
@@ -201,6 +202,7 @@ void SimPlatform::elementChanged(Element& element, Change what) {
 void SimPlatform::formChanged(Form&, Change) {}
 
 void SimPlatform::formDestroyed(Form& form) {
+    if (lastShellOwner_ == &form) lastShellOwner_ = nullptr;
     for (const auto& t : form.timers()) unschedule(*t);
     open_.erase(std::remove(open_.begin(), open_.end(), &form), open_.end());
     turnVisibility_.erase(std::remove_if(turnVisibility_.begin(), turnVisibility_.end(),
@@ -305,7 +307,11 @@ bool SimPlatform::perform(const std::string& a) {
         const auto colon = a.find(':', 5);
         Element* e = element(a.substr(5, colon - 5));
         if (!e) return false;
-        e->setText(a.substr(colon + 1));
+        if (e->kind() != ElementKind::TextBox) {
+            lastError_ = e->name() + " on " + form->name() + " is not a text box";
+            return false;
+        }
+        if (e->shownOnForm()) e->setText(a.substr(colon + 1));
     }
     return true;
 }

@@ -86,6 +86,8 @@ public:
     // Makes a top-level window of another program appear or disappear.
     void setWindowExists(const std::string& caption, bool exists);
     std::string lastError() const { return lastError_; }
+    // The owner form of the latest shell open (nullptr before any).
+    const Form* lastShellOwner() const { return lastShellOwner_; }
 
 private:
     struct Due {
@@ -122,6 +124,7 @@ private:
     std::vector<std::pair<Element*, bool>> turnVisibility_;
     bool messageShownThisTurn_ = false;
     std::string lastError_;
+    const Form* lastShellOwner_ = nullptr;
 };
 
 }  // namespace fs::sim

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/sim/sim_platform.h"
 
 namespace fs {
@@ -95,6 +99,52 @@ TEST(AutoSizeLabel, TakesItsSizeFromTheMeasurerOnEveryTextOrFontChange) {
     EXPECT_DOUBLE_EQ(label.height(), 2 * 12 * 24);
     label.setFontSize(10);
     EXPECT_DOUBLE_EQ(label.width(), 6 * 110);
+}
+
+// Adapters mirror the form from its notifications, so a property that changes silently
+// would never reach the screen.
+struct ChangeLog final : FormObserver {
+    std::vector<std::string> heard;
+    void elementChanged(Element& e, Change what) override {
+        heard.push_back(e.name() + ":" + std::to_string(static_cast<int>(what)));
+    }
+    void timerChanged(Timer& t) override { heard.push_back(t.name()); }
+    void formChanged(Form&, Change what) override { heard.push_back("form:" + std::to_string(static_cast<int>(what))); }
+};
+
+TEST(FormChanges, EveryVisiblePropertyNotifiesOnceWhenItChanges) {
+    sim::SimPlatform platform;
+    Form form("f", platform);
+    Element& e = form.add(ElementKind::Label, "L");
+    ChangeLog log;
+    form.addObserver(&log);
+    const std::string other = "L:" + std::to_string(static_cast<int>(Change::Other));
+    const std::string formOther = "form:" + std::to_string(static_cast<int>(Change::Other));
+    const std::vector<std::pair<const char*, std::function<void()>>> setters = {
+        {"tooltip", [&] { e.setToolTip("tip"); }},      {"pointer", [&] { e.setMousePointer(10); }},
+        {"word wrap", [&] { e.setWordWrap(true); }},    {"access keys", [&] { e.setAccessKeys(true); }},
+        {"border", [&] { e.setBorder(true); }},         {"image", [&] { e.setImage("crest"); }},
+    };
+    for (const auto& [what, set] : setters) {
+        log.heard.clear();
+        set();
+        EXPECT_EQ(log.heard, std::vector<std::string>{other}) << what;
+        set();  // the same value again is no change
+        EXPECT_EQ(log.heard, std::vector<std::string>{other}) << what << " again";
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> formSetters = {
+        {"border style", [&] { form.setBorderStyle(BorderStyle::FixedSingle); }},
+        {"title buttons", [&] { form.setTitleButtons(true, false); }},
+        {"taskbar", [&] { form.setShowInTaskbar(false); }},
+        {"icon", [&] { form.setIcon("fixturesaver"); }},
+    };
+    for (const auto& [what, set] : formSetters) {
+        log.heard.clear();
+        set();
+        set();
+        EXPECT_EQ(log.heard, std::vector<std::string>{formOther}) << what;
+    }
+    form.removeObserver(&log);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ TEST(ReadNumber, ReadsTheNumberAtTheStart) {
         {"-5", -5},       {"+6", 6},        {"- 5", -5},      {"", 0},           {"abc", 0},
         {".5", 0.5},      {"1.2.3", 1.2},   {"1,5", 1},       {"1.99", 1.99},    {"30.01", 30.01},
         {"0", 0},         {"1e-400", 0},    {"&H7FFFFFFF", 2147483647.0},
+        // Leading zeros of an exponent or a mantissa change nothing.
+        {"1E0000000000005", 1e5},  {"3E000000000001", 30}, {"0000000000000012", 12},
+        {"1\r5", 1},      {"\t\n 2 0", 20},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(readNumber(c.text), c.value) << "text: \"" << c.text << "\"";
 }
@@ -29,6 +32,16 @@ TEST(ReadNumber, TooLargeForADoubleIsInfinite) {
     EXPECT_GT(readNumber("1E400"), 0);
     EXPECT_LT(readNumber("-9e999"), 0);
     EXPECT_TRUE(std::isinf(readNumber(std::string(400, '9'))));
+    EXPECT_TRUE(std::isinf(readNumber("0.1E310")));
+    EXPECT_TRUE(std::isinf(readNumber("&H" + std::string(300, 'F'))));
+}
+
+TEST(ReadNumber, TooSmallForADoubleIsZeroWhateverItsZeros) {
+    // Many zeros before the first digit that counts make a tiny number, not a large one.
+    EXPECT_EQ(readNumber(std::string(500, '0') + "1E-400"), 0.0);
+    EXPECT_EQ(readNumber("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(readNumber("0E999999999999999999"), 0.0);
+    EXPECT_DOUBLE_EQ(readNumber("0." + std::string(300, '0') + "1E305"), 1e4);
 }
 
 }  // namespace

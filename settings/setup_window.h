@@ -1,0 +1,59 @@
+// setupWindow: the settings dialog. It edits the one setting (the delay between messages),
+// offers the web features and shows two promotion panels that take turns every 20 seconds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/form.h"
+#include "platform/platform.h"
+#include "startup/settings_files.h"
+
+namespace fs {
+
+class SetupWindow {
+public:
+    SetupWindow(Platform& platform, SaverSettings& settings);
+    SetupWindow(const SetupWindow&) = delete;
+    SetupWindow& operator=(const SetupWindow&) = delete;
+
+    Form& form() { return form_; }
+    const Form& form() const { return form_; }
+
+    // Event handlers, wired to the controls by the constructor.
+    void Form_Load();
+    void Command1_Click();  // OK: check the delay, save it, close
+    void Command3_Click();  // Cancel, and the Escape key
+    void Timer1_Timer();    // the two panels take turns
+    void Command2_Click();  // installer launch
+    void Command4_Click();  // upgrade check
+    void Command5_Click();  // site visit
+    void Label15_Click();   // tracked link of the calls panel
+    void Label18_Click();   // tracked link of the dial-up panel
+
+private:
+    void unload();
+
+    Platform& platform_;
+    SaverSettings& settings_;
+    Form form_;
+};
+
+// Puts every control of setupWindow on `form`, with its container, place, size, text, font
+// and colours, and sets the window's own properties. No handlers.
+void layoutSetupWindow(Form& form);
+
+// The texts of the two messages the OK button may show.
+std::string invalidDelayText();
+std::string invalidDelayTitle();
+std::string couldNotWriteText();
+std::string couldNotWriteTitle();
+
+// The delay as the saver reads it back: the number written as plain decimal text.
+std::string delayText(double seconds);
+
+// Reads the config file, creates the dialog (its load step runs) and shows it modeless.
+// The program runs on until the dialog closes.
+std::unique_ptr<SetupWindow> startSettingsMode(Platform& platform, SaverSettings& settings);
+
+}  // namespace fs

@@ -1,0 +1,92 @@
+// fixturesim running short settings sessions: what it prints and what it leaves on disk.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/json.h"
+#include "startup/identity.h"
+#include "support/temp_folder.h"
+#include "tools/fixturesim_cli.h"
+
+namespace fs {
+namespace {
+
+using ID = ProductIdentity;
+
+struct SimRun {
+    int status = 0;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+SimRun fixturesim(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    SimRun r;
+    r.status = sim::runFixtureSim(args, out, err);
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) r.lines.push_back(line);
+    r.err = err.str();
+    return r;
+}
+
+const std::string kWindow = R"("kind":"window","name":"setupWindow","caption":")" + ID::SCREENSAVER_NAME + " Setup\"";
+
+TEST(FixtureSimSettings, TypingAndOkWritesTheConfigFileAndEndsTheRun) {
+    test::TempFolder folder;
+    const SimRun r = fixturesim({"--folder", folder.path(), "--at", "1000", "type:Text1: 12", "--at", "2500",
+                              "press:Command1", "--run", "60000", "--", "/c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"{\"t\":0," + kWindow + ",\"event\":\"shown\"}",
+                                                 "{\"t\":2500," + kWindow + ",\"event\":\"closed\"}",
+                                                 R"({"t":2500,"kind":"exit"})"}));
+    EXPECT_EQ(folder.read(ID::CONFIG_FILE), " 12\r\n");
+}
+
+TEST(FixtureSimSettings, RecordsPanelsLinksAndTheInstallerStart) {
+    test::TempFolder folder;
+    const SimRun r = fixturesim({"--folder", folder.path(), "--answer", "6", "--at", "1000", "press:Label15", "--at",
+                              "21000", "press:Command2", "--at", "25000", "close", "--run", "60000", "--", "/C:4711"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string installer = sim::Json(fileInFolder(folder.path(), "setup_marrowfen_internet_access.exe")).dump();
+    const std::vector<std::string> expected = {
+        "{\"t\":0," + kWindow + ",\"event\":\"shown\"}",
+        R"({"t":1000,"kind":"open","address":")" + ID::SITE_ROOT +
+            R"(/football/bounce.cgi?devname=halmoor&v=1&where=cheapcalls"})",
+        R"({"t":20000,"kind":"visible","window":"setupWindow","name":"Picture1","visible":false,"left":6840,"top":0})",
+        R"({"t":20000,"kind":"visible","window":"setupWindow","name":"Picture2","visible":true,"left":6840,"top":0})",
+        "",  // the prompt, then the start, then the box that says it failed
+        R"({"t":21000,"kind":"start","path":)" + installer + R"(,"started":false})",
+        "",
+        "{\"t\":25000," + kWindow + ",\"event\":\"closed\"}",
+        R"({"t":25000,"kind":"exit"})",
+    };
+    ASSERT_EQ(r.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (!expected[i].empty()) {
+            EXPECT_EQ(r.lines[i], expected[i]) << "line " << i;
+        }
+    EXPECT_EQ(r.lines[4].rfind(R"({"t":21000,"kind":"messagebox","style":65572,"title":"Install Marrowfen Internet?")", 0),
+              0u)
+        << r.lines[4];
+    EXPECT_NE(r.lines[4].find(R"("answer":6})"), std::string::npos) << r.lines[4];
+    EXPECT_EQ(r.lines[6].rfind(R"({"t":21000,"kind":"messagebox","style":64,"title":"Couldn't find)", 0), 0u)
+        << r.lines[6];
+    EXPECT_FALSE(folder.exists(ID::CONFIG_FILE));
+}
+
+TEST(FixtureSimSettings, RefusesActionsOnControlsThatAreNotThere) {
+    test::TempFolder folder;
+    const SimRun missing = fixturesim({"--folder", folder.path(), "--at", "10", "press:Command9", "--run", "100", "--",
+                                    "/c"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "fixturesim: no element named Command9 on setupWindow\n");
+    const SimRun label = fixturesim({"--folder", folder.path(), "--at", "10", "type:Label1:5", "--run", "100", "--",
+                                  "/c"});
+    EXPECT_EQ(label.status, 2);
+    EXPECT_EQ(label.err, "fixturesim: Label1 on setupWindow is not a text box\n");
+}
+
+}  // namespace
+}  // namespace fs

@@ -1,0 +1,159 @@
+// fixturesim's database outputs: --catalogue and --database-version, and its bad options.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/sim/json.h"
+#include "startup/identity.h"
+#include "support/temp_folder.h"
+#include "tools/fixturesim_cli.h"
+
+namespace fs::sim {
+namespace {
+
+using ID = ProductIdentity;
+
+struct SimRun {
+    int status = 0;
+    std::vector<std::string> lines;  // of standard output
+    std::string err;
+};
+
+SimRun fixturesim(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    SimRun r;
+    r.status = runFixtureSim(args, out, err);
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+    r.err = err.str();
+    return r;
+}
+
+const std::string kDatabase =
+    "halmoor\r\nHalmoor FC\r\nSeason 2026-27\r\n7\r\n\r\n1\r\n-----\r\n"
+    "Halmoor FC vs Brackenholt Rovers\r\nDERBY DAY!\r\nEnd special fixtures\r\n-----\r\n"
+    "16 January 2027\r\nLeague\r\nBrackenholt Rovers vs Halmoor FC\r\n15:00\r\nHome\r\n"
+    "01/02/2027\r\nCup\r\nHalmoor FC vs Wrexby\r\n19:45\r\nAway\r\nEnd Fixtures\r\n-----\r\n"
+    "Founded in 1889.\r\nEnd Trivia\r\n-----\r\n"
+    "MOT from \xA3" "29.99\r\nEnd Ads\r\n";
+
+Json builtInAds(Json ads) {
+    ads.push(ID::FRIENDLY_URL);
+    ads.push("Check out " + ID::SCREENSAVER_NAME + " site at\r\n" + ID::SITE_URL + " now!");
+    ads.push("Get free upgrades for " + ID::SCREENSAVER_NAME + " at \r\n" + ID::SITE_URL +
+             "\r\n(Also check out the screensaver setup screen)");
+    return ads;
+}
+
+Json catalogue(Json fixtures, Json trivia, int triviaCount, Json ads, int adCount, Json specials) {
+    const int fixtureCount = static_cast<int>(fixtures.items().size());
+    const int specialCount = static_cast<int>(specials.items().size());
+    return Json::object()
+        .set("t", 0)
+        .set("kind", "catalogue")
+        .set("fixtures", fixtures)
+        .set("fixtureCount", fixtureCount)
+        .set("trivia", trivia)
+        .set("triviaCount", triviaCount)
+        .set("ads", builtInAds(ads))
+        .set("adCount", adCount)
+        .set("specials", specials)
+        .set("specialCount", specialCount)
+        .set("fixtureCursor", 1);
+}
+
+TEST(FixtureSimCatalogue, PrintsACleanLoadAsOneCatalogueLine) {
+    test::TempFolder folder;
+    folder.write(ID::DATABASE_FILE, kDatabase);
+    const SimRun r = fixturesim({"--folder", folder.path(), "--now", "2027-01-16T14:00:00", "--catalogue"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const Json expected = catalogue(
+        Json::array({"DERBY DAY!\r\nLeague - Saturday, 16 January 2027\r\nBrackenholt Rovers vs Halmoor FC - K/O: "
+                     "15:00 **TODAY!**",
+                     "Cup - Monday, 01/02/2027\r\nHalmoor FC vs Wrexby - K/O: 19:45"}),
+        Json::array({"Founded in 1889.", "End Trivia"}), 2, Json::array({"MOT from \xA3" "29.99", "End Ads"}), 2,
+        Json::array({Json::object()
+                         .set("note", "DERBY DAY!")
+                         .set("firstTeam", "Halmoor FC")
+                         .set("secondTeam", "Brackenholt Rovers")}));
+    EXPECT_EQ(r.lines, std::vector<std::string>{expected.dump()});
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NE(r.lines[0].find("MOT from \xC2\xA3" "29.99"), std::string::npos) << "printed as UTF-8";
+}
+
+TEST(FixtureSimCatalogue, ReadsDatesInTheChosenOrder) {
+    test::TempFolder folder;
+    folder.write(ID::DATABASE_FILE, kDatabase);
+    const SimRun r = fixturesim(
+        {"--folder", folder.path(), "--now", "2026-12-30T09:00:00", "--date-order", "MDY", "--catalogue"});
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NE(r.lines[0].find("Cup - Saturday, 01/02/2027"), std::string::npos) << r.lines[0];
+}
+
+TEST(FixtureSimCatalogue, PrintsTheSubstituteOfAFailedLoad) {
+    test::TempFolder folder;
+    const SimRun r = fixturesim({"--folder", folder.path(), "--catalogue"});
+    EXPECT_EQ(r.status, 0);
+    const std::string message = "The Halmoor team information database could not be found.";
+    EXPECT_EQ(r.lines, std::vector<std::string>{catalogue(Json::array({message}), Json::array({message}), 1,
+                                                          Json::array(), 0, Json::array())
+                                                    .dump()});
+}
+
+TEST(FixtureSimCatalogue, PrintsTheErrorBoxBeforeTheCatalogue) {
+    test::TempFolder folder;
+    std::string bad = kDatabase;
+    bad.replace(bad.find("19:45"), 5, "TBC");
+    folder.write(ID::DATABASE_FILE, bad);
+    const SimRun r = fixturesim({"--folder", folder.path(), "--now", "2027-01-10T09:00:00", "--catalogue"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 2u);
+    const std::string box = r.lines[0];
+    EXPECT_EQ(box.rfind("{\"t\":0,\"kind\":\"messagebox\",\"style\":64,\"title\":\"An error occurred - contact " +
+                            ID::SCREENSAVER_COMPANY + " tech support\",\"text\":\"There was an error",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("Error code: 1021\\r\\n"), std::string::npos) << box;
+    EXPECT_NE(box.find("Line 20 of halmoor.sdf, \\\"TBC\\\", is not a kick-off time"), std::string::npos) << box;
+    EXPECT_NE(box.find("\"answer\":1}"), std::string::npos) << box;
+    EXPECT_EQ(r.lines[1].rfind("{\"t\":0,\"kind\":\"catalogue\",\"fixtures\":[\"DERBY DAY!", 0), 0u) << r.lines[1];
+    EXPECT_NE(r.lines[1].find("\"fixtureCount\":1,\"trivia\":[],\"triviaCount\":0,"), std::string::npos)
+        << r.lines[1];
+}
+
+TEST(FixtureSimDatabaseVersion, PrintsTheVersionOrMinusOne) {
+    test::TempFolder folder;
+    EXPECT_EQ(fixturesim({"--folder", folder.path(), "--database-version"}).lines,
+              std::vector<std::string>{R"({"t":0,"kind":"databaseVersion","value":-1})"});
+    folder.write(ID::DATABASE_FILE, kDatabase);
+    const SimRun r = fixturesim({"--database-version", "--folder", folder.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, std::vector<std::string>{R"({"t":0,"kind":"databaseVersion","value":7})"});
+}
+
+TEST(FixtureSimOptions, ABadOptionGivesStatusTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"},
+        {"--date-order", "DDMMYY", "--catalogue"},
+        {"--now", "2027-02-30T12:00:00", "--catalogue"},
+        {"--now", "tomorrow"},
+        {"--folder"},
+        {"--answer", "9"},
+        {"--catalogue", "--database-version"},
+        {"--at", "100", "dance"},
+        {"--screen", "wide"},
+    };
+    for (const auto& args : cases) {
+        const SimRun r = fixturesim(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_TRUE(r.lines.empty()) << args[0];
+        ASSERT_FALSE(r.err.empty()) << args[0];
+        EXPECT_EQ(r.err.rfind("fixturesim: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace fs::sim

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the real Qt Gradewell as a file manager would, answers its message box with Enter, and
+# checks the box's title and what landed beside the installed program.
+# Usage: gradewell_qt_check.sh GRADEWELL CASE   (CASE: installs, blanks, fails, refuses)
+# Shows the box on a virtual display of its own; exits 77 (skipped) without the X tools.
+set -euo pipefail
+program=$1
+case=$2
+command -v xdotool >/dev/null && command -v Xvfb >/dev/null || { echo "needs xdotool and Xvfb: skipped"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/gradewell-qt.XXXXXX")
+GRADEWELL_XVFB=""
+trap '[[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/answer_box.sh"
+# Boxes go to a display of this check's own, never to a desktop.
+start_own_display "$work"
+
+# The program is installed in one folder and started through a link from another: the copy goes
+# beside the program itself.
+mkdir -p "$work/installed" "$work/bin" "$work/my downloads"
+cp "$program" "$work/installed/Gradewell"
+ln -s "$work/installed/Gradewell" "$work/bin/gradewell"
+name="gradewell-check"
+
+case $case in
+installs)
+    printf 'an older database\r\n' >"$work/installed/$name.sdf"
+    write_database "$name" "$work/my downloads/new.sdf"
+    expect_title "$(answer_box "$work/bin/gradewell" "$work/my downloads/new.sdf")" "Screensaver upgraded!"
+    cmp "$work/my downloads/new.sdf" "$work/installed/$name.sdf"
+    [[ ! -e "$work/bin/$name.sdf" ]] || { echo "installed beside the link" >&2; exit 1; }
+    ;;
+blanks)
+    # Arguments are joined with one blank into the path.
+    write_database "$name" "$work/my downloads/new.sdf"
+    expect_title "$(answer_box "$work/bin/gradewell" "$work/my" "downloads/new.sdf")" "Screensaver upgraded!"
+    cmp "$work/my downloads/new.sdf" "$work/installed/$name.sdf"
+    ;;
+fails)
+    expect_title "$(answer_box "$work/bin/gradewell" "$work/my downloads/missing.sdf")" "Screensaver upgrade"
+    ;;
+refuses)
+    expect_title "$(answer_box "$work/bin/gradewell")" "Couldn't upgrade!"
+    ;;
+*)
+    echo "unknown case $case" >&2
+    exit 2
+    ;;
+esac
+echo "ok: $case"

@@ -1,0 +1,67 @@
+// Gradewell, the upgrade assistant: installs a downloaded club database into the Windows
+// directory under the short name on the database's first line. Portable; the few things only the
+// system can do come in through `Port`.
+#pragma once
+
+#include <string>
+
+namespace Module1 {
+
+// Style values of the message boxes, as the system's message box takes them.
+namespace MessageStyle {
+constexpr int Stop = 16;         // stop icon, OK
+constexpr int Information = 64;  // information icon, OK
+}  // namespace MessageStyle
+
+// The buffer handed to the system for the Windows directory, in characters, terminator included.
+constexpr unsigned WINDOWS_DIRECTORY_BUFFER = 256;
+
+class Port {
+public:
+    virtual ~Port() = default;
+
+    // The argument part of the command line: what follows the program's own name, without the
+    // blanks between the two. Nothing else is removed.
+    virtual std::string commandText() = 0;
+
+    // Behaves as GetWindowsDirectoryA: when the folder and its terminating NUL fit in `size`
+    // characters, writes them to `buffer` and returns the folder's length; when they do not fit,
+    // returns the size needed, terminator included; when there is no folder, returns 0.
+    virtual unsigned getWindowsDirectory(char* buffer, unsigned size) = 0;
+
+    // A modal box with a single OK button; returns once the user has confirmed it.
+    virtual void messageBox(const std::string& text, const std::string& title, int style) = 0;
+};
+
+// A text, or a description of why there is none.
+struct TextResult {
+    std::string text;
+    std::string failure;  // empty when `text` holds the answer
+    bool ok() const { return failure.empty(); }
+};
+
+// The argument part of a whole Windows command line: what follows the program's own name
+// (quoted or not) and the blanks after it.
+std::string argumentText(const std::string& commandLine);
+
+// The Windows directory, asked with a buffer of WINDOWS_DIRECTORY_BUFFER characters. Fails when
+// the system has none or when it is too long for the buffer.
+TextResult windowsDirectory(Port& port);
+
+// The first line of a file: every byte before its first CR (a file without one is one line).
+// Fails when the file cannot be read or holds no bytes at all.
+TextResult readFirstLine(const std::string& fileName);
+
+// The entry routine: installs the file named by the command text, tells the user how it went,
+// and returns when the user has confirmed the message.
+void entryRoutine(Port& port);
+
+// The three messages, for the platforms' tests and for anyone checking a box's texts.
+std::string refusalTitle();
+std::string refusalText();
+std::string successTitle();
+std::string successText();
+std::string failureTitle();
+std::string failureText(const std::string& description);
+
+}  // namespace Module1

@@ -1,0 +1,23 @@
+// Gradewell's port on a Linux desktop: Qt message boxes, and the folder of the installed
+// screensaver in place of the Windows directory.
+#pragma once
+
+#include "upgrader/gradewell.h"
+
+namespace Module1 {
+
+class QtPort final : public Port {
+public:
+    // The command text is every argument after the program's name, joined by one blank.
+    QtPort(int argc, char** argv);
+
+    std::string commandText() override;
+    // The folder that holds this program, links resolved: the screensaver is installed beside it.
+    unsigned getWindowsDirectory(char* buffer, unsigned size) override;
+    void messageBox(const std::string& text, const std::string& title, int style) override;
+
+private:
+    std::string commandText_;
+};
+
+}  // namespace Module1

@@ -1,0 +1,15 @@
+// Gradewell's port on Windows: the ANSI calls, as the rest of the program's texts are ANSI.
+#pragma once
+
+#include "upgrader/gradewell.h"
+
+namespace Module1 {
+
+class Win32Port final : public Port {
+public:
+    std::string commandText() override;
+    unsigned getWindowsDirectory(char* buffer, unsigned size) override;
+    void messageBox(const std::string& text, const std::string& title, int style) override;
+};
+
+}  // namespace Module1
