@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
         std::free(r);
         return value;
     };
+    // The window of an earlier run may still be going away.
+    for (int i = 0; i < 300 && pixel() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (pixel() == 0) {
-        std::fprintf(stderr, "first_frame: the watched pixel is black already\n");
+        std::fprintf(stderr, "first_frame: the watched pixel stays black\n");
         return 2;
     }
     pid_t pid = 0;
