@@ -354,23 +354,10 @@ void FormWindow::showAsForm() {
     create();
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     for (const auto& t : form_->timers()) timerChanged(*t);  // the timers count from now
-    switch (form_->windowState()) {
-        case WindowState::Maximised:
-            if (form_->borderStyle() == BorderStyle::None) {
-                // Without a window manager full screen alone would leave the default size.
-                if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
-                showFullScreen();
-            } else {
-                showMaximized();
-            }
-            break;
-        case WindowState::Minimised:
-            showMinimized();
-            break;
-        case WindowState::Normal:
-            show();
-            break;
-    }
+    if (form_->windowState() == WindowState::Normal)
+        show();
+    else
+        applyFormState();
     raise();
     activateWindow();
 }
@@ -407,7 +394,32 @@ void FormWindow::formChanged(Form& form, Change what) {
         default:
             setWindowTitle(displayText(form.caption()));
             formChanged(form, Change::Colours);
+            if (isVisible())
+                applyFormState();
+            else
+                applyFormFrame();  // new flags would hide a shown window
             applyFormGeometry();
+            break;
+    }
+}
+
+void FormWindow::applyFormState() {
+    const bool borderless = form_->borderStyle() == BorderStyle::None;
+    switch (form_->windowState()) {
+        case WindowState::Maximised:
+            if (borderless && !isFullScreen()) {
+                // Without a window manager full screen alone would leave the default size.
+                if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+                showFullScreen();
+            } else if (!borderless && !isMaximized()) {
+                showMaximized();
+            }
+            break;
+        case WindowState::Minimised:
+            if (!isMinimized()) showMinimized();
+            break;
+        case WindowState::Normal:
+            if (isMinimized() || isMaximized() || isFullScreen()) showNormal();
             break;
     }
 }

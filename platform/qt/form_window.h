@@ -55,6 +55,7 @@ private:
     void applyOther(Element& element, QWidget* widget);
     void applyFormFrame();
     void applyFormGeometry();
+    void applyFormState();
     bool route(QEvent* event);
     bool overNativeControl(QPointF at) const;
     PointF toTwips(QPointF at) const;
