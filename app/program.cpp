@@ -1,12 +1,13 @@
 #include "app/program.h"
 
+#include "saver/saver_mode.h"
 #include "settings/setup_window.h"
 #include "startup/entry.h"
 
 namespace fs {
 
 FixtureSaverProgram::FixtureSaverProgram(Platform& platform, std::uint64_t seed)
-    : platform_(platform), seed_(seed) {}
+    : random(seed), platform_(platform) {}
 
 FixtureSaverProgram::~FixtureSaverProgram() = default;
 
@@ -21,7 +22,9 @@ void FixtureSaverProgram::loadCatalogue() {
     catalogue.fixtureCursor = 1;
 }
 
-void FixtureSaverProgram::startSaverMode() {}
+void FixtureSaverProgram::startSaverMode() {
+    saverWindow = fs::startSaverMode(platform_, settings, catalogue, random);
+}
 
 void FixtureSaverProgram::startSettingsMode() { setupWindow_ = fs::startSettingsMode(platform_, settings); }
 

@@ -9,10 +9,12 @@
 #include "database/catalogue.h"
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "saver/random.h"
 #include "startup/settings_files.h"
 
 namespace fs {
 
+class screenSaverWindow;
 class SetupWindow;
 
 class FixtureSaverProgram {
@@ -29,13 +31,16 @@ public:
 
     SaverSettings settings;
     MessageCatalogue catalogue;
+    // The one sequence of the rotation and the promotion panels.
+    SaverRandom random;
+    // Saver mode's window, from its start-up to the end of the program.
+    std::unique_ptr<screenSaverWindow> saverWindow;
 
 private:
     void startSaverMode();
     void startSettingsMode();
 
     Platform& platform_;
-    std::uint64_t seed_;
 
     // The settings dialog while settings mode runs.
     std::unique_ptr<SetupWindow> setupWindow_;

@@ -1,9 +1,11 @@
 #include "tools/fixturesim_cli.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "app/program.h"

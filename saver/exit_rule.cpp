@@ -1,0 +1,37 @@
+// The exit rule: once armed, a key, a click on the bare window or a real pointer movement
+// shows the pointer and ends the program. Elements have no handlers, so input over them
+// never gets here; keys always do (key preview).
+#include "saver/exit_rule.h"
+
+#include "saver/screen_saver_window.h"
+
+namespace fs {
+
+void showPointer(Platform& platform) { platform.showCursor(true); }
+void hidePointer(Platform& platform) { platform.showCursor(false); }
+
+void screenSaverWindow::exitIfArmed() {
+    if (labelxx.text() != "ok") return;
+    showPointer(platform_);
+    platform_.exitProcess();
+}
+
+void screenSaverWindow::Form_Click() { exitIfArmed(); }
+
+void screenSaverWindow::Form_KeyDown(int, int) { exitIfArmed(); }
+
+void screenSaverWindow::Form_KeyPress(int) { exitIfArmed(); }
+
+// Systems report a pointer "move" when a window appears and repeat the last position now and
+// then; neither is the user touching the mouse. So the first report, a repeat, and the report
+// after one at (0, 0) (where a fresh position also starts) are ignored.
+void screenSaverWindow::Form_MouseMove(int, int, float x, float y) {
+    const float px = lastPointerX_;
+    const float py = lastPointerY_;
+    const bool ignored = (px == 0 && py == 0) || (x == px && y == py);
+    if (!ignored) exitIfArmed();
+    lastPointerX_ = x;
+    lastPointerY_ = y;
+}
+
+}  // namespace fs

@@ -1,0 +1,88 @@
+// The saver's one window: black, full screen, with the splash, the crest and the four
+// portraits, the rotating message and the two promotion panels. Its handlers hold the
+// behaviour; they are spread over the files of saver/ by what they do.
+#pragma once
+
+#include <string>
+
+#include "database/catalogue.h"
+#include "platform/form.h"
+#include "platform/platform.h"
+#include "saver/random.h"
+
+namespace fs {
+
+// Element and handler names are the window's own (designer names and a few role names).
+class screenSaverWindow final {
+public:
+    // Declares the window and runs Form_Load, as loading a window does. Nothing is shown yet.
+    screenSaverWindow(Platform& platform, MessageCatalogue& catalogue, SaverRandom& random);
+    screenSaverWindow(const screenSaverWindow&) = delete;
+    screenSaverWindow& operator=(const screenSaverWindow&) = delete;
+
+private:
+    Platform& platform_;
+    MessageCatalogue& catalogue_;
+    SaverRandom& random_;
+
+public:
+    Form form;
+
+    // In the order they lie on the window, bottom to top.
+    Element& Picture1;  // the splash panel and its four labels
+    Element& Label5;
+    Element& Label3;
+    Element& Label4;
+    Element& Label10;
+    Element& PicLogo;
+    Element& PicPlayer1;
+    Element& PicPlayer2;
+    Element& PicPlayer3;
+    Element& PicPlayer4;
+    Element& PicFlag;    // only ever hidden
+    Element& jokeLabel;  // the current message
+    Element& labelxx;    // never shown; its text "ok" is the armed flag
+    Element& Picture2;   // promotion panel: cheap calls
+    Element& Picture3;   // promotion panel: dial-up Internet
+
+    Timer& Timer1;      // message timer; its interval is the delay
+    Timer& Timer2;      // ends the splash
+    Timer& Timer3;      // arms the exit rule
+    Timer& BigAdTimer;  // brings up a promotion panel
+    Timer& HideBigAd;   // takes it down
+
+    // layout.cpp
+    void Form_Load();
+    void setPicturesVisible(bool visible);
+
+    // start_up_timers.cpp
+    void Timer2_Timer();
+    void Timer3_Timer();
+
+    // exit_rule.cpp
+    void exitIfArmed();
+    void Form_Click();
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyPress(int charCode);
+    void Form_MouseMove(int button, int shift, float x, float y);
+
+    // rotation.cpp
+    void Timer1_Timer();
+
+    // promotion_panels.cpp
+    void BigAdTimer_Timer();
+    void HideBigAd_Timer();
+
+private:
+    std::string nextMessage();
+    void reseedFromTimeOfDay();
+
+    // The last pointer position the pointer rule saw; 0 while unset.
+    float lastPointerX_ = 0;
+    float lastPointerY_ = 0;
+};
+
+// The credits line of the splash.
+std::string creditsLine();
+
+}  // namespace fs

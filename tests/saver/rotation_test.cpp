@@ -1,0 +1,292 @@
+// The message rotation, tick by tick, on catalogues filled by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "saver_scenario.h"
+
+namespace fs {
+namespace {
+
+using test::sampleCatalogue;
+using test::shareNear;
+
+struct Shown {
+    std::string text;
+    Colour colour;
+    Font font;
+    double left, top, width, height;
+};
+
+// A loaded saver window whose message timer is ticked by hand, a delay apart.
+class RotationBench {
+public:
+    explicit RotationBench(MessageCatalogue c, SizeF screen = {15360, 11520}, std::uint64_t seed = 42)
+        : platform(config(screen)), catalogue(std::move(c)), random(seed) {
+        window.form.setSize(screen.width, screen.height);  // as maximised
+        window.jokeLabel.setAlignment(Alignment::Centre);
+    }
+
+    Shown tick(std::int64_t delayMs = 7000) {
+        platform.runUntil(platform.elapsed() + delayMs);
+        window.Timer1_Timer();
+        const Element& l = window.jokeLabel;
+        EXPECT_TRUE(l.visible());
+        return Shown{l.text(), l.foreColour(), l.font(), l.left(), l.top(), l.width(), l.height()};
+    }
+
+    static sim::SimConfig config(SizeF screen) {
+        sim::SimConfig c;
+        c.screen = screen;
+        return c;
+    }
+
+    sim::SimPlatform platform;
+    MessageCatalogue catalogue;
+    SaverRandom random;
+    screenSaverWindow window{platform, catalogue, random};
+};
+
+char kindOf(const std::string& text) { return text.empty() ? '?' : text[0]; }
+bool isAd(const std::string& text) { return kindOf(text) == 'A' || kindOf(text) == 'B'; }
+
+TEST(SaverRotation, FixturesComeInStoredOrderWhateverFallsBetween) {
+    RotationBench bench(sampleCatalogue(3));
+    std::vector<std::string> fixtures;
+    int others = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::int16_t before = bench.catalogue.fixtureCursor;
+        const Shown s = bench.tick();
+        if (kindOf(s.text) == 'F') {
+            fixtures.push_back(s.text.substr(0, 2));
+            EXPECT_EQ(bench.catalogue.fixtureCursor, before % 3 + 1);
+        } else {
+            ++others;
+            EXPECT_EQ(bench.catalogue.fixtureCursor, before) << s.text;
+        }
+    }
+    ASSERT_GT(fixtures.size(), 1000u);
+    EXPECT_GT(others, 1000);
+    for (std::size_t i = 0; i < fixtures.size(); ++i)
+        ASSERT_EQ(fixtures[i], "F" + std::to_string(i % 3 + 1)) << "fixture " << i;
+}
+
+TEST(SaverRotation, DrawsEveryTriviaAndAdEntryButNeverATerminator) {
+    RotationBench bench(sampleCatalogue(3, 4, 2));
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 6000; ++i) ++seen[bench.tick().text];
+    EXPECT_EQ(seen.count("End Trivia"), 0u);
+    EXPECT_EQ(seen.count("End Ads"), 0u);
+    int ads = 0;
+    for (const char* ad : {"A1", "A2", "B1", "B2", "B3"}) ads += seen[ad];
+    for (const char* trivia : {"T1", "T2", "T3", "T4"}) EXPECT_TRUE(shareNear(seen[trivia], 6000, 600.0 / 1393 / 4));
+    // The built-in ads take part in the draw on an equal footing with the loaded ones.
+    for (const char* ad : {"A1", "A2", "B1", "B2", "B3"}) EXPECT_TRUE(shareNear(seen[ad], ads, 0.2)) << ad;
+}
+
+TEST(SaverRotation, AfterAFailedLoadTheSubstituteAndTheBuiltInAdsAreShown) {
+    MessageCatalogue c;
+    c.fixtureMessages = {"The database is corrupted."};
+    c.triviaMessages = {"The database is corrupted."};
+    c.fixtureCount = c.triviaCount = 1;
+    c.adMessages = {"B1", "B2", "B3"};
+    c.adCount = 0;
+    c.fixtureCursor = 1;
+    RotationBench bench(c);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 3000; ++i) ++seen[bench.tick().text];
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(shareNear(seen["The database is corrupted."], 3000, 175.0 / 199));
+    for (const char* ad : {"B1", "B2", "B3"}) EXPECT_GT(seen[ad], 0) << ad;
+    EXPECT_EQ(bench.catalogue.fixtureCursor, 1);
+}
+
+TEST(SaverRotation, AKindWithNothingToShowGivesWayToAnAd) {
+    struct Case {
+        const char* what;
+        int fixtures, trivia;
+        double adShare;
+    };
+    const Case cases[] = {
+        {"no fixtures", 0, 4, 24.0 / 199 + 175.0 / 199 * 25 / 49},
+        {"no trivia", 3, 0, 24.0 / 199 + 175.0 / 199 * 24 / 49},
+        {"neither", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageCatalogue catalogue = sampleCatalogue(c.fixtures, c.trivia, 2);
+        if (c.trivia == 0) {  // no trivia section at all, not even its terminator
+            catalogue.triviaMessages.clear();
+            catalogue.triviaCount = 0;
+        }
+        RotationBench bench(catalogue);
+        int ads = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const Shown s = bench.tick();
+            ASSERT_FALSE(s.text.empty());
+            if (isAd(s.text)) ++ads;
+        }
+        EXPECT_TRUE(shareNear(ads, 4000, c.adShare));
+    }
+}
+
+TEST(SaverRotation, NoCountSendsADrawOutsideItsList) {
+    struct Case {
+        const char* what;
+        std::int16_t fixtureCount, triviaCount, adCount, cursor;
+    };
+    const Case cases[] = {
+        {"counts above the entries", 50, 90, 99, 1},
+        {"negative counts", -3, -1, -7, 1},
+        {"cursor past the end", 3, 5, 3, 40},
+        {"cursor below one", 3, 5, 3, -2},
+        {"every list empty", 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageCatalogue catalogue = sampleCatalogue(3, 4, 2);
+        if (c.fixtureCount == 0 && c.triviaCount == 0 && c.adCount == 0) catalogue = MessageCatalogue{};
+        catalogue.fixtureCount = c.fixtureCount;
+        catalogue.triviaCount = c.triviaCount;
+        catalogue.adCount = c.adCount;
+        catalogue.fixtureCursor = c.cursor;
+        RotationBench bench(catalogue);
+        for (int i = 0; i < 1000; ++i) ASSERT_NO_THROW(bench.tick());
+    }
+}
+
+// One message of ten characters: the simulated metrics make it 10 x 10 twips a point wide,
+// 10 x 11 when bold.
+MessageCatalogue onlyMessage(const std::string& text) {
+    MessageCatalogue c;
+    c.fixtureMessages = {text};
+    c.triviaMessages = {text};
+    c.fixtureCount = c.triviaCount = 1;
+    c.adMessages = {text};
+    c.adCount = 0;
+    c.fixtureCursor = 1;
+    return c;
+}
+
+TEST(SaverRotation, ShrinksAMessageUntilItIsNarrowerThanTheWindow) {
+    RotationBench bench(onlyMessage("ABCDEFGHIJ"), {2000, 11520});
+    std::map<bool, std::set<double>> sizes;  // by boldness
+    for (int i = 0; i < 3000; ++i) {
+        const Shown s = bench.tick();
+        ASSERT_LT(s.width, 2000);
+        sizes[s.font.bold].insert(s.font.size);
+    }
+    // At 20 points the plain text is exactly as wide as the window, so it is shrunk to 19;
+    // bold, 18 points is the largest that fits. Smaller drawn sizes are kept as drawn.
+    std::set<double> plain, bold;
+    for (int size = 12; size <= 19; ++size) plain.insert(size);
+    for (int size = 12; size <= 18; ++size) bold.insert(size);
+    EXPECT_EQ(sizes[false], plain);
+    EXPECT_EQ(sizes[true], bold);
+}
+
+TEST(SaverRotation, ShrinkingStopsAtOnePoint) {
+    RotationBench bench(onlyMessage("ABC"), {5, 11520});
+    for (int i = 0; i < 200; ++i) {
+        const Shown s = bench.tick();
+        ASSERT_EQ(s.font.size, 1);
+        ASSERT_GE(s.width, 5);
+    }
+}
+
+TEST(SaverRotation, PlacesTheMessageWithinTheWindowInTheBottomQuarter) {
+    const SizeF screen{1500, 4800};  // narrow, so both ends of each range come up
+    RotationBench bench(onlyMessage("X"), screen);
+    const double Q = screen.height / 4;
+    int atLeft = 0, atRight = 0, atTop = 0, atBottom = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const Shown s = bench.tick();
+        ASSERT_EQ(s.left, std::floor(s.left));
+        ASSERT_EQ(s.top, std::floor(s.top));
+        ASSERT_GE(s.left, 0);
+        ASSERT_LE(s.left + s.width, screen.width);
+        ASSERT_GE(s.top, screen.height - Q);
+        // No 1 inside the vertical random term: the bottom edge stays a twip above the screen's.
+        ASSERT_LE(s.top + s.height, screen.height - 1);
+        atLeft += s.left == 0;
+        atRight += s.left + s.width == screen.width;
+        atTop += s.top == screen.height - Q;
+        atBottom += s.top + s.height == screen.height - 1;
+    }
+    EXPECT_GT(atLeft, 0);
+    EXPECT_GT(atRight, 0);
+    EXPECT_GT(atTop, 0);
+    EXPECT_GT(atBottom, 0);
+}
+
+TEST(SaverRotation, AMessageTallerThanAQuarterIsRaisedToStayOnTheScreen) {
+    const SizeF screen{15360, 2000};
+    RotationBench bench(onlyMessage("X\r\nY"), screen);  // two lines: at least 576 twips high
+    const double Q = screen.height / 4;
+    for (int i = 0; i < 2000; ++i) {
+        const Shown s = bench.tick();
+        ASSERT_GT(s.height, Q);
+        ASSERT_GE(s.top, screen.height - s.height);
+        ASSERT_LE(s.top, screen.height - Q);
+    }
+}
+
+TEST(SaverRotation, KindsColoursFontsBoldAndSizesComeWithTheirChances) {
+    RotationBench bench(sampleCatalogue(3, 4, 2), {15360, 11520}, 2027);
+    const int n = 20000;
+    std::map<char, int> kinds;
+    std::map<std::vector<int>, int> colours;
+    std::map<std::string, int> fonts;
+    std::map<double, int> sizes;
+    int bold = 0;
+    for (int i = 0; i < n; ++i) {
+        const Shown s = bench.tick();
+        ++kinds[isAd(s.text) ? 'A' : kindOf(s.text)];
+        ++colours[{s.colour.r, s.colour.g, s.colour.b}];
+        ++fonts[s.font.name];
+        ++sizes[s.font.size];  // the window is wide enough that nothing is shrunk
+        bold += s.font.bold;
+    }
+    EXPECT_TRUE(shareNear(kinds['A'], n, 24.0 / 199));
+    EXPECT_TRUE(shareNear(kinds['F'], n, 625.0 / 1393));
+    EXPECT_TRUE(shareNear(kinds['T'], n, 600.0 / 1393));
+    const std::vector<std::vector<int>> palette = {{192, 192, 192}, {128, 128, 128}, {0, 0, 255},  {0, 255, 0},
+                                                   {0, 255, 255},   {255, 0, 0},     {255, 0, 255}};
+    EXPECT_EQ(colours.size(), palette.size());
+    for (const auto& rgb : palette) EXPECT_TRUE(shareNear(colours[rgb], n, 1.0 / 7)) << rgb[0] << "," << rgb[1];
+    EXPECT_EQ(fonts.size(), 2u);
+    EXPECT_TRUE(shareNear(fonts["Verdana"], n, 0.6));
+    EXPECT_TRUE(shareNear(fonts["Arial"], n, 0.4));
+    EXPECT_TRUE(shareNear(bold, n, 0.5));
+    EXPECT_EQ(sizes.size(), 15u);
+    for (int size = 12; size <= 26; ++size) EXPECT_TRUE(shareNear(sizes[size], n, 1.0 / 15)) << size;
+}
+
+TEST(SaverRotation, TicksWithinOneMillisecondStillDrawAfresh) {
+    RotationBench bench(sampleCatalogue());
+    std::set<std::pair<double, double>> places;
+    for (int i = 0; i < 200; ++i) {
+        const Shown s = bench.tick(0);
+        places.insert({s.left, s.top});
+    }
+    EXPECT_GT(places.size(), 190u);
+}
+
+TEST(SaverRotation, TheSameSeedAndClockShowTheSameMessages) {
+    auto run = [](std::uint64_t seed) {
+        RotationBench bench(sampleCatalogue(), {15360, 11520}, seed);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 100; ++i) {
+            const Shown s = bench.tick();
+            texts.push_back(s.text + "@" + std::to_string(s.left) + "," + std::to_string(s.top));
+        }
+        return texts;
+    };
+    EXPECT_EQ(run(9), run(9));
+    EXPECT_NE(run(9), run(10));
+}
+
+}  // namespace
+}  // namespace fs

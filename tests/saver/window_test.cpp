@@ -1,0 +1,184 @@
+// The saver window as declared and laid out by Form_Load, before anything is shown.
+#include "saver/screen_saver_window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_platform.h"
+#include "startup/identity.h"
+
+namespace fs {
+namespace {
+
+using ID = ProductIdentity;
+
+struct LoadedWindow {
+    explicit LoadedWindow(SizeF screen = {15360, 11520}) : platform(config(screen)) {}
+    static sim::SimConfig config(SizeF screen) {
+        sim::SimConfig c;
+        c.screen = screen;
+        return c;
+    }
+    sim::SimPlatform platform;
+    MessageCatalogue catalogue;
+    SaverRandom random;
+    screenSaverWindow window{platform, catalogue, random};
+};
+
+TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey) {
+    LoadedWindow w;
+    const Form& f = w.window.form;
+    EXPECT_EQ(f.name(), "screenSaverWindow");
+    EXPECT_EQ(f.caption(), "Screensaver Main Form");
+    EXPECT_EQ(f.backColour(), Colour::rgb(0, 0, 0));
+    EXPECT_EQ(f.borderStyle(), BorderStyle::None);
+    EXPECT_FALSE(f.minButton());
+    EXPECT_FALSE(f.maxButton());
+    EXPECT_EQ(f.windowState(), WindowState::Maximised);
+    EXPECT_FALSE(f.showInTaskbar());
+    EXPECT_TRUE(f.keyPreview());
+}
+
+TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
+    LoadedWindow w;
+    screenSaverWindow& s = w.window;
+    for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4, &s.PicFlag,
+                             &s.jokeLabel, &s.labelxx, &s.Picture2, &s.Picture3})
+        EXPECT_FALSE(e->visible()) << e->name();
+    EXPECT_TRUE(s.Picture1.visible());
+    EXPECT_EQ(s.labelxx.text(), "");
+    struct Expected {
+        const Timer& timer;
+        int interval;
+        bool enabled;
+    };
+    for (const Expected& t : {Expected{s.Timer1, 0, false}, Expected{s.Timer2, 1500, true},
+                              Expected{s.Timer3, 3600, true}, Expected{s.BigAdTimer, 60000, true},
+                              Expected{s.HideBigAd, 10000, false}}) {
+        EXPECT_EQ(t.timer.interval(), t.interval) << t.timer.name();
+        EXPECT_EQ(t.timer.enabled(), t.enabled) << t.timer.name();
+    }
+}
+
+TEST(SaverWindow, SplashCarriesTheProductIdentity) {
+    LoadedWindow w;
+    screenSaverWindow& s = w.window;
+    EXPECT_EQ(s.Label5.text(), ID::SCREENSAVER_COMPANY + " presents...");
+    EXPECT_EQ(s.Label3.text(), ID::SCREENSAVER_NAME);
+    EXPECT_EQ(s.Label4.text(), ID::APP_VERSION);
+    EXPECT_EQ(s.Label10.text(),
+              ID::CREDITS_NOTICE + " Written by " + ID::SCREENSAVER_AUTHOR + " - " + ID::FRIENDLY_URL);
+    EXPECT_TRUE(s.Label3.wordWrap());
+    EXPECT_TRUE(s.Label10.wordWrap());
+    EXPECT_EQ(s.Label3.font(), (Font{"Verdana", 15.75, true, false}));
+    EXPECT_EQ(s.Label3.foreColour(), Colour::rgb(255, 0, 0));
+    EXPECT_EQ(s.Picture1.backColour(), Colour::rgb(192, 192, 192));
+}
+
+TEST(SaverWindow, PicturesShowTheirImagesAtTheImagesSizes) {
+    LoadedWindow w;
+    screenSaverWindow& s = w.window;
+    const std::pair<const Element*, const char*> pictures[] = {{&s.PicLogo, "crest"},     {&s.PicPlayer1, "player1"},
+                                                               {&s.PicPlayer2, "player2"}, {&s.PicPlayer3, "player3"},
+                                                               {&s.PicPlayer4, "player4"}};
+    for (const auto& [picture, image] : pictures) {
+        EXPECT_EQ(picture->image(), image);
+        const SizeF size = w.platform.imageSizeTwips(image);
+        EXPECT_EQ(picture->width(), size.width) << image;
+        EXPECT_EQ(picture->height(), size.height) << image;
+        EXPECT_FALSE(picture->border());
+    }
+    EXPECT_EQ(s.PicFlag.image(), "");
+}
+
+// A panel clips what it holds, so every text must start on it and end above its bottom edge.
+// Only the calls panel's heading box runs past the right edge (its text is centred well
+// within it).
+TEST(SaverWindow, EveryTextOfAPanelLiesOnItsPanelWithATransparentBackground) {
+    LoadedWindow w;
+    int texts = 0;
+    for (const Element* panel : {&w.window.Picture1, &w.window.Picture2, &w.window.Picture3}) {
+        for (const Element* e : panel->children()) {
+            ++texts;
+            EXPECT_EQ(e->kind(), ElementKind::Label) << e->name();
+            EXPECT_TRUE(e->transparent()) << e->name();
+            EXPECT_GE(e->left(), 0) << e->name();
+            EXPECT_GE(e->top(), 0) << e->name();
+            EXPECT_LE(e->left() + e->width(), panel->width() + (e->name() == "Label6" ? 120 : 0)) << e->name();
+            EXPECT_LE(e->top() + e->height(), panel->height()) << e->name();
+        }
+    }
+    EXPECT_EQ(texts, 4 + 13 + 16);
+    EXPECT_EQ(w.window.Picture2.backColour(), Colour::rgb(255, 255, 0));
+    EXPECT_EQ(w.window.Picture3.backColour(), Colour::rgb(128, 255, 128));
+}
+
+TEST(SaverWindow, PanelsNameTheServiceNumbersTheDomainAndTheirSymbols) {
+    LoadedWindow w;
+    const Form& f = w.window.form;
+    EXPECT_EQ(f.element("Label16").text(),
+              "1. Dial " + ID::DIALIN_NUMBER + " (or, at weekends, " + ID::DIALIN_WEEKEND_NUMBER + ")");
+    EXPECT_EQ(f.element("Label19").text(), ID::DIALIN_NUMBER);
+    EXPECT_NE(f.element("Label20").text().find(ID::PUBLISHER_DOMAIN + "/uk for a full list"), std::string::npos);
+    EXPECT_EQ(f.element("Label21").text(),
+              "Either go to the screensaver's settings and click \"Install Marrowfen Internet\" or visit " +
+                  ID::PUBLISHER_DOMAIN + "/uk/ and be ready in 3 minutes! ");
+    EXPECT_NE(f.element("Label25").text().find("no rip off \xA3" "1 per minute"), std::string::npos);
+    const std::pair<const char*, int> symbols[] = {{"Label13", 40},  {"Label28", 58},  {"Label26", 159},
+                                                   {"Label31", 159}, {"Label36", 159}, {"Label37", 159},
+                                                   {"Label38", 159}};
+    for (const auto& [name, code] : symbols) {
+        const Element& e = f.element(name);
+        EXPECT_EQ(e.text(), std::string(1, static_cast<char>(code))) << name;
+        EXPECT_EQ(e.font().name, "Wingdings") << name;
+    }
+    EXPECT_EQ(f.element("Label6").alignment(), Alignment::Centre);
+    EXPECT_EQ(f.element("Label34").alignment(), Alignment::Centre);
+    EXPECT_EQ(f.element("Label7").alignment(), Alignment::Left);
+}
+
+struct LayoutCase {
+    SizeF screen;
+    PointF splash, crest;
+    double playersTop;
+    double lefts[4];
+};
+
+TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
+    const LayoutCase cases[] = {
+        {{15360, 11520}, {5572.5, 4192.5}, {6322.5, 576}, 3567, {2808, 5436, 8064, 10692}},
+        // A row wider than the screen stays centred and overflows both edges.
+        {{6000, 4500}, {892.5, 682.5}, {1642.5, 225}, 2865, {-1170, 990, 3150, 5310}},
+        {{19200, 10800}, {7492.5, 3832.5}, {8242.5, 540}, 3495, {4440, 7260, 10080, 12900}},
+    };
+    for (const LayoutCase& c : cases) {
+        LoadedWindow w(c.screen);
+        screenSaverWindow& s = w.window;
+        SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height);
+        EXPECT_EQ(s.Picture1.left(), c.splash.x);
+        EXPECT_EQ(s.Picture1.top(), c.splash.y);
+        EXPECT_EQ(s.PicLogo.left(), c.crest.x);
+        EXPECT_EQ(s.PicLogo.top(), c.crest.y);
+        const Element* players[] = {&s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(players[i]->top(), c.playersTop) << i + 1;
+            EXPECT_EQ(players[i]->left(), c.lefts[i]) << i + 1;
+        }
+        EXPECT_DOUBLE_EQ(s.PicPlayer1.left() + s.PicPlayer4.left() + s.PicPlayer4.width(), c.screen.width);
+    }
+}
+
+TEST(SaverLayout, PicturesVisibleShowsCrestAndPortraitsButNeverTheFlag) {
+    LoadedWindow w;
+    screenSaverWindow& s = w.window;
+    s.setPicturesVisible(true);
+    for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
+        EXPECT_TRUE(e->visible()) << e->name();
+    EXPECT_FALSE(s.PicFlag.visible());
+    s.PicFlag.setVisible(true);
+    s.setPicturesVisible(false);
+    for (const Element* e : {&s.PicLogo, &s.PicFlag, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
+        EXPECT_FALSE(e->visible()) << e->name();
+}
+
+}  // namespace
+}  // namespace fs
