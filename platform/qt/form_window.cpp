@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QWindow>
 
@@ -72,6 +74,34 @@ int charCode(const QKeyEvent* key) {
     const std::string bytes = codePageText(text.left(1));
     return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
 }
+
+// A push button whose caption wraps onto more lines when it is wider than the button, as the
+// system's buttons do; Qt's own draws one line and cuts it.
+class WrappingButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap |
+                          (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                           : Qt::TextHideMnemonic);
+        painter.drawItemText(area, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
 
 }  // namespace
 
@@ -186,7 +216,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             break;
         }
         case ElementKind::Button: {
-            auto* button = new QPushButton(parent);
+            auto* button = new WrappingButton(parent);
             button->setAutoDefault(false);  // only the form's default button answers Enter
             Element* model = &element;
             connect(button, &QPushButton::clicked, this, [this, model] {
@@ -302,7 +332,9 @@ void FormWindow::applyOther(Element& element, QWidget* w) {
         case ElementKind::Label: {
             auto* label = static_cast<QLabel*>(w);
             label->setAlignment(horizontal(element.alignment()) | Qt::AlignTop);
-            label->setWordWrap(element.wordWrap());
+            // A label that does not size itself wraps its text within its box, whatever its
+            // word-wrap setting, which only says how a self-sizing label grows.
+            label->setWordWrap(element.wordWrap() || !element.autoSize());
             break;
         }
         case ElementKind::Picture: {

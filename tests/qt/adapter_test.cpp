@@ -143,6 +143,7 @@ TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
 
     auto* widget = qobject_cast<QLabel*>(windowOf(form).widgetOf(label));
     EXPECT_EQ(widget->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(widget->wordWrap());  // a self-sizing label grows instead
     EXPECT_EQ(widget->text(), QString::fromUtf8("<b>Kick-off</b> 3pm\nat <i>Moor Lane</i> \xC2\xA3" "5"));
     const QFontMetricsF metrics(widget->font(), widget);
     EXPECT_NEAR(label.height(), metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, QStringLiteral("a\nb")).height() * 15,

@@ -106,6 +106,7 @@ TEST_F(Dialog, ControlsStandWhereTheFormPutsThemWithTheirLooks) {
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->cursor().shape(), Qt::UpArrowCursor);
     EXPECT_FALSE(link->autoFillBackground());
+    EXPECT_TRUE(link->wordWrap());  // a label of fixed size wraps within its box
 }
 
 TEST_F(Dialog, TypingAndOkWriteTheConfigFileAndCloseTheDialog) {
