@@ -28,8 +28,6 @@ public:
     Form* form() const { return form_; }
     // The form has closed: its timers stop, nothing more is mirrored or routed.
     void detach();
-    // The form is gone (the program ended before its windows): let go without touching it.
-    void forgetForm() { form_ = nullptr; }
     // Shows the window as the form's state and border ask.
     void showAsForm();
 

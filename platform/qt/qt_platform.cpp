@@ -73,11 +73,8 @@ QtPlatform::QtPlatform(std::string programFolder) : folder_(std::move(programFol
 }
 
 QtPlatform::~QtPlatform() {
-    // The forms may be gone already; the windows only let go of them.
-    for (FormWindow* w : windows_) {
-        w->forgetForm();
-        delete w;
-    }
+    // A window still holds its form only while the form lives (a form tells when it goes).
+    for (FormWindow* w : windows_) delete w;
     if (pointerHidden_) QGuiApplication::restoreOverrideCursor();
 }
 
@@ -169,9 +166,13 @@ bool QtPlatform::topLevelWindowExists(const std::string& caption) { return searc
 void QtPlatform::exitProcess() {
     if (exiting_) return;
     exiting_ = true;
+    // Every form is over: its timers stop and the handler that called this gets no more
+    // events (a key's key-press after its key-down, for one).
     for (FormWindow* w : windows_)
-        if (Form* f = w->form())
-            for (const auto& t : f->timers()) w->timerChanged(*t);  // stops them
+        if (Form* f = w->form()) {
+            f->setOpen(false);
+            for (const auto& t : f->timers()) w->timerChanged(*t);
+        }
     flushDisplay();
     QCoreApplication::exit(0);
 }
@@ -213,6 +214,13 @@ FormWindow* QtPlatform::windowOf(const Form& form) const {
     for (FormWindow* w : windows_)
         if (w->form() == &form) return w;
     return nullptr;
+}
+
+std::vector<Form*> QtPlatform::openForms() const {
+    std::vector<Form*> forms;
+    for (FormWindow* w : windows_)
+        if (w->form()) forms.push_back(w->form());
+    return forms;
 }
 
 void QtPlatform::showForm(Form& form) {

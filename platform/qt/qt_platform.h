@@ -48,6 +48,8 @@ public:
     // ShowCursor's display count: the pointer is hidden while it is below 0.
     int cursorCount() const { return cursorCount_; }
     FormWindow* windowOf(const Form& form) const;
+    // The forms whose windows are open, in the order shown.
+    std::vector<Form*> openForms() const;
     // The image of a picture or icon, from the images folder beside the program.
     const QPixmap& image(const std::string& name);
     QString imagePath(const std::string& name) const;
