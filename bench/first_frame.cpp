@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
     const auto x = static_cast<std::int16_t>(std::atoi(argv[1]));
     const auto y = static_cast<std::int16_t>(std::atoi(argv[2]));
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) return 2;
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "first_frame: no X display\n");
+        return 2;
+    }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     auto pixel = [&]() -> std::uint32_t {
         xcb_get_image_reply_t* r =
@@ -41,7 +44,10 @@ int main(int argc, char** argv) {
     }
     pid_t pid = 0;
     const auto started = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) return 2;
+    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
+        std::fprintf(stderr, "first_frame: cannot start %s\n", argv[3]);
+        return 2;
+    }
     int result = 1;
     while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
         if (pixel() == 0) {

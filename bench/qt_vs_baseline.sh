@@ -13,22 +13,24 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j 6 --target fixturesaver qt_baseline first_frame >/dev/null
 bin=$PWD/build/linux/bin
 
-display=120
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-# A white root (-wr), so the first black pixel of a window marks its first frame.
-Xvfb ":$display" -screen 0 1920x1080x24 -wr -nolisten tcp >/dev/null 2>&1 &
+# Our own X server on a display it picks itself; a white root (-wr), so the first black pixel
+# of a window marks its first frame.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -wr -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
+[[ -s "$displayfile" ]] || { echo "qt_vs_baseline: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$displayfile")"
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 
 # Start-up: alternate the two programs so both meet the same warm caches.
 saver_ms=(); base_ms=()
+# A start whose frame was not seen (the probe says why) is left out of the median.
 for _ in $(seq "$starts"); do
-  saver_ms+=("$("$bin/first_frame" 3 3 "$bin/fixturesaver" /s)")
-  base_ms+=("$("$bin/first_frame" 3 3 "$bin/qt_baseline")")
+  ms=$("$bin/first_frame" 3 3 "$bin/fixturesaver" /s) && saver_ms+=("$ms")
+  ms=$("$bin/first_frame" 3 3 "$bin/qt_baseline") && base_ms+=("$ms")
 done
 saver_first=$(printf '%s\n' "${saver_ms[@]}" | median)
 base_first=$(printf '%s\n' "${base_ms[@]}" | median)
@@ -42,8 +44,11 @@ run_for() {
   ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   hz=$(getconf CLK_TCK)
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  # A key ends either program (the saver once armed); what still runs after that is stopped.
   xdotool key space
-  wait "$pid" || true
+  for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   echo "$((ticks * 1000 / hz)) $peak"
 }
 read -r saver_cpu saver_peak < <(run_for "$bin/fixturesaver" /s)

@@ -14,19 +14,20 @@ if [[ -n "${DISPLAY:-}" ]]; then
 fi
 
 shot=$PWD/build/linux/screenshot.png
-# A free display number for our own X server.
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Our own X server, on a display it picks itself.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
 saver=""
 cleanup() {
   [[ -n "$saver" ]] && kill "$saver" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -f "$displayfile"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
+[[ -s "$displayfile" ]] || { echo "run: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$displayfile")"
 
 "$bin/fixturesaver" /s &
 saver=$!
