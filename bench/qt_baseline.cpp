@@ -1,8 +1,10 @@
 // The yardstick for the Linux saver: a bare Qt full-screen window, black, without a pointer,
 // running the saver's timers with empty handlers and ending on a key. What the saver costs
-// beyond this is what our code and its widgets cost.
+// beyond this is what our code and its widgets cost. With --with-text it also shows one line
+// in the splash's font, which shows what any text costs: the font system's start.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +13,7 @@ namespace {
 
 class BareWindow final : public QWidget {
 public:
-    BareWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    explicit BareWindow(bool withText) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
         setWindowTitle(QStringLiteral("Baseline Window"));
         QPalette p = palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -39,6 +41,11 @@ public:
             panelDown_.stop();
             message_.start();
         });
+        if (withText) {
+            auto* line = new QLabel(QStringLiteral("Marrowfen Entertainment UK presents..."), this);
+            line->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
+            line->move(40, 40);
+        }
         splash_.start();
         arm_.start();
         panelUp_.start();
@@ -56,7 +63,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    BareWindow window;
+    BareWindow window(QCoreApplication::arguments().contains(QStringLiteral("--with-text")));
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showFullScreen();
     return QApplication::exec();

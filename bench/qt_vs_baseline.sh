@@ -26,14 +26,16 @@ export DISPLAY=":$(head -n 1 "$displayfile")"
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 
 # Start-up: alternate the two programs so both meet the same warm caches.
-saver_ms=(); base_ms=()
+saver_ms=(); base_ms=(); text_ms=()
 # A start whose frame was not seen (the probe says why) is left out of the median.
 for _ in $(seq "$starts"); do
   ms=$("$bin/first_frame" 3 3 "$bin/fixturesaver" /s) && saver_ms+=("$ms")
   ms=$("$bin/first_frame" 3 3 "$bin/qt_baseline") && base_ms+=("$ms")
+  ms=$("$bin/first_frame" 3 3 "$bin/qt_baseline" --with-text) && text_ms+=("$ms")
 done
 saver_first=$(printf '%s\n' "${saver_ms[@]}" | median)
 base_first=$(printf '%s\n' "${base_ms[@]}" | median)
+text_first=$(printf '%s\n' "${text_ms[@]}" | median)
 
 # CPU (user + system, ms) and peak resident memory (kB) of one program over $seconds.
 run_for() {
@@ -53,10 +55,14 @@ run_for() {
 }
 read -r saver_cpu saver_peak < <(run_for "$bin/fixturesaver" /s)
 read -r base_cpu base_peak < <(run_for "$bin/qt_baseline")
+read -r text_cpu text_peak < <(run_for "$bin/qt_baseline" --with-text)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.1f%%", (a - b) * 100 / b; else print "n/a" }'; }
 echo "machine: $(nproc) cores, $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ //'), Xvfb 1920x1080x24"
-printf '%-28s %12s %12s %10s\n' "measure" "fixturesaver" "baseline" "difference"
-printf '%-28s %12s %12s %10s\n' "first frame (ms, median of $starts)" "$saver_first" "$base_first" "$(ratio "$saver_first" "$base_first")"
-printf '%-28s %12s %12s %10s\n' "CPU over ${seconds} s (ms)" "$saver_cpu" "$base_cpu" "$(ratio "$saver_cpu" "$base_cpu")"
-printf '%-28s %12s %12s %10s\n' "peak memory (VmHWM, kB)" "$saver_peak" "$base_peak" "$(ratio "$saver_peak" "$base_peak")"
+# The last column is for reading the others: a baseline that shows one line of text pays the
+# font system's start-up as the saver does.
+row() { printf '%-30s %12s %10s %11s %16s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
+printf '%-30s %12s %10s %11s %16s\n' "measure" "fixturesaver" "baseline" "difference" "baseline + text"
+row "first frame (ms, median of $starts)" "$saver_first" "$base_first" "$text_first"
+row "CPU over ${seconds} s (ms)" "$saver_cpu" "$base_cpu" "$text_cpu"
+row "peak memory (VmHWM, kB)" "$saver_peak" "$base_peak" "$text_peak"

@@ -248,6 +248,7 @@ void FormWindow::apply(Element& element, Change what) {
             applyText(element, w);  // a symbol font draws other characters
             break;
         case Change::Visible:
+            if (element.kind() == ElementKind::Picture) applyPicture(element, w);
             w->setVisible(element.visible());
             break;
         case Change::Position:
@@ -337,12 +338,11 @@ void FormWindow::applyOther(Element& element, QWidget* w) {
             label->setWordWrap(element.wordWrap() || !element.autoSize());
             break;
         }
-        case ElementKind::Picture: {
-            auto* picture = static_cast<QLabel*>(w);
-            picture->setFrameStyle(element.border() ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-            picture->setPixmap(element.image().empty() ? QPixmap() : platform_.image(element.image()));
+        case ElementKind::Picture:
+            static_cast<QLabel*>(w)->setFrameStyle(element.border() ? QFrame::Panel | QFrame::Sunken
+                                                                     : QFrame::NoFrame);
+            applyPicture(element, w);
             break;
-        }
         case ElementKind::Panel:
             static_cast<QFrame*>(w)->setFrameStyle(element.border() ? QFrame::Panel | QFrame::Sunken
                                                                      : QFrame::NoFrame);
@@ -354,6 +354,16 @@ void FormWindow::applyOther(Element& element, QWidget* w) {
         case ElementKind::Frame:
             applyText(element, w);  // access keys may have changed
             break;
+    }
+}
+
+void FormWindow::applyPicture(Element& element, QWidget* w) {
+    // An image is decoded when its picture is first shown, not before the first frame.
+    auto* picture = static_cast<QLabel*>(w);
+    if (element.image().empty()) {
+        picture->clear();
+    } else if (element.visible() || !picture->pixmap().isNull()) {
+        picture->setPixmap(platform_.image(element.image()));
     }
 }
 

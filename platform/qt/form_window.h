@@ -51,6 +51,7 @@ private:
     void applyColours(Element& element, QWidget* widget);
     void applyGeometry(Element& element, QWidget* widget);
     void applyOther(Element& element, QWidget* widget);
+    void applyPicture(Element& element, QWidget* widget);
     void applyFormFrame();
     void applyFormGeometry();
     void applyFormState();

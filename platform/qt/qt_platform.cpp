@@ -204,10 +204,12 @@ const QPixmap& QtPlatform::image(const std::string& name) {
 }
 
 SizeF QtPlatform::imageSizeTwips(const std::string& name) {
-    const QPixmap& pixmap = image(name);
+    // The size from the file's header; the pixels wait until the picture is shown.
+    const auto cached = images_.find(name);
+    const QSizeF size = cached != images_.end() ? cached->second.deviceIndependentSize()
+                                                : QSizeF(QImageReader(imagePath(name)).size());
     const TwipsScale s = TwipsScale::ofPrimaryScreen();
-    const QSizeF size = pixmap.deviceIndependentSize();
-    return SizeF{size.width() * s.x, size.height() * s.y};
+    return SizeF{std::max(0.0, size.width()) * s.x, std::max(0.0, size.height()) * s.y};
 }
 
 FormWindow* QtPlatform::windowOf(const Form& form) const {
