@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -81,7 +82,13 @@ QFont toQFont(const Font& font) {
     } else if (font.name == "MS Sans Serif") {
         f.setFamily(QApplication::font().family());
     } else {
-        f.setFamily(QString::fromStdString(font.name));
+        // The family fontconfig puts in place of a missing one, asked once per name: each new
+        // size of the rotation then finds its family at once instead of asking again.
+        static std::map<std::string, QString> standIns;
+        auto it = standIns.find(font.name);
+        if (it == standIns.end())
+            it = standIns.emplace(font.name, QFontInfo(QFont(QString::fromStdString(font.name))).family()).first;
+        f.setFamily(it->second);
     }
     f.setPointSizeF(font.size > 0 ? font.size : 1.0);
     f.setBold(font.bold);
