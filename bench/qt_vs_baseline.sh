@@ -42,16 +42,16 @@ run_for() {
   "$@" &
   local pid=$!
   sleep "$seconds"
-  local ticks hz peak
-  ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  hz=$(getconf CLK_TCK)
+  local cpu peak
+  # Time on a CPU of every thread (the GUI thread, Qt's X and D-Bus threads), in ns.
+  cpu=$(cat /proc/"$pid"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns / 1000000}')
   peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   # A key ends either program (the saver once armed); what still runs after that is stopped.
   xdotool key space
   for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$((ticks * 1000 / hz)) $peak"
+  echo "$cpu $peak"
 }
 read -r saver_cpu saver_peak < <(run_for "$bin/fixturesaver" /s)
 read -r base_cpu base_peak < <(run_for "$bin/qt_baseline")
