@@ -31,15 +31,6 @@ std::optional<double> readNumber(const std::string& item) {
     return negative ? -value : value;
 }
 
-// Rounds to the nearest whole number, a half to the even neighbour.
-double roundHalfToEven(double v) {
-    const double lower = std::floor(v);
-    const double fraction = v - lower;
-    if (fraction < 0.5) return lower;
-    if (fraction > 0.5) return lower + 1;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-}
-
 }  // namespace
 
 std::int16_t readDatabaseVersion(const std::string& folder) {
@@ -54,7 +45,8 @@ std::int16_t readDatabaseVersion(const std::string& folder) {
     }
     const std::optional<double> number = readNumber(*item);
     if (!number || !std::isfinite(*number)) return -1;
-    const double rounded = roundHalfToEven(*number);
+    // nearbyint rounds in the default mode: to nearest, a half to the even neighbour.
+    const double rounded = std::nearbyint(*number);
     if (rounded < -32768 || rounded > 32767) return -1;
     return static_cast<std::int16_t>(rounded);
 }

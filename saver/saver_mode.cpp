@@ -7,22 +7,11 @@
 
 namespace fs {
 
-namespace {
-
-double roundHalfToEven(double v) {
-    const double down = std::floor(v);
-    const double fraction = v - down;
-    if (fraction < 0.5) return down;
-    if (fraction > 0.5) return down + 1;
-    return std::fmod(down, 2.0) == 0 ? down : down + 1;
-}
-
-}  // namespace
-
 int messageIntervalFor(const std::string& delaySeconds) {
     const double seconds = readNumber(delaySeconds);
     if (!std::isfinite(seconds)) return kDefaultMessageInterval;
-    const double ms = roundHalfToEven(seconds * 1000);
+    // nearbyint rounds in the default mode: to nearest, a half to the even neighbour.
+    const double ms = std::nearbyint(seconds * 1000);
     if (ms < 1 || ms > 65535) return kDefaultMessageInterval;
     return static_cast<int>(ms);
 }
@@ -38,6 +27,7 @@ std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSetti
     window->jokeLabel.setAlignment(Alignment::Centre);
     catalogue.fixtureCursor = 1;
     platform.showForm(window->form);
+    window->otherMonitors = coverOtherMonitors(platform, *window);
     return window;
 }
 
