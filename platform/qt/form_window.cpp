@@ -389,7 +389,10 @@ void FormWindow::applyFormGeometry() {
         resize(size);
     else
         setFixedSize(size);
-    move(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top()));
+    // A form's position counts from the primary screen's top-left corner.
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) origin = primary->geometry().topLeft();
+    move(origin + QPoint(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top())));
 }
 
 void FormWindow::showAsForm() {

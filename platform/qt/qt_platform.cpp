@@ -85,6 +85,23 @@ SizeF QtPlatform::screenSizeTwips() {
     return SizeF{screen->geometry().width() * s.x, screen->geometry().height() * s.y};
 }
 
+std::vector<RectF> QtPlatform::monitorsTwips() {
+    // Twips from the primary screen's top-left corner, as a form's position counts them.
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return {};
+    const QPoint origin = primary->geometry().topLeft();
+    std::vector<RectF> monitors;
+    auto add = [&](const QScreen* screen) {
+        const QRect g = screen->geometry().translated(-origin);
+        monitors.push_back(RectF{g.x() * s.x, g.y() * s.y, g.width() * s.x, g.height() * s.y});
+    };
+    add(primary);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    return monitors;
+}
+
 SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
     // The same font and the same text the label widget draws.
     const QFontMetricsF metrics(toQFont(font));

@@ -26,6 +26,7 @@ public:
     ~QtPlatform() override;
 
     SizeF screenSizeTwips() override;
+    std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
     void shellOpen(const Form* owner, const std::string& address) override;

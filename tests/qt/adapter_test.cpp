@@ -42,6 +42,10 @@ TEST_F(SaverWindow, CoversTheWholeScreenWithoutFrameOrTaskbarEntry) {
     EXPECT_DOUBLE_EQ(form.width(), 15360);
     EXPECT_DOUBLE_EQ(form.height(), 11520);
     EXPECT_DOUBLE_EQ(platform->screenSizeTwips().width, 15360);
+    const std::vector<RectF> monitors = platform->monitorsTwips();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_DOUBLE_EQ(monitors[0].left, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].height, 11520);
     EXPECT_EQ(w.grab().toImage().pixelColor(5, 5), QColor(0, 0, 0));
 }
 
