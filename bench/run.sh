@@ -54,9 +54,26 @@ for name in "${!budget[@]}"; do
   grep -q "^$name " <<<"$medians" || { echo "$name: did not run"; failed=$((failed + 1)); }
 done
 
-# The Linux build against its baseline (within 10%), where the Qt build provides the check.
+# The Linux build against its baseline, where the Qt build provides the comparison: each of its
+# measures (first frame, CPU, peak memory) within 10% of the bare window's.
 if [[ -x bench/qt_vs_baseline.sh ]]; then
-  if bench/qt_vs_baseline.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  if table=$(bench/qt_vs_baseline.sh 2>/dev/null); then
+    echo "$table"
+    while IFS=$'\t' read -r measure difference; do
+      if awk -v d="$difference" 'BEGIN { exit !(d + 0 <= 10) }'; then
+        printf '%s: %+.1f%% against the baseline, within 10%%\n' "$measure" "$difference"
+        passed=$((passed + 1))
+      else
+        printf '%s: %+.1f%% against the baseline, OVER the 10%% budget\n' "$measure" "$difference"
+        failed=$((failed + 1))
+      fi
+    done < <(awk '/^(first frame|CPU over|peak memory)/ {
+        for (i = 1; i <= NF; ++i) if ($i ~ /^[+-][0-9.]+%$/) { d = $i; sub(/%/, "", d); sub(/^\+/, "", d) }
+        printf "%s %s\t%s\n", $1, $2, d }' <<<"$table")
+  else
+    echo "bench/qt_vs_baseline.sh failed"
+    failed=$((failed + 1))
+  fi
 else
   echo "bench/qt_vs_baseline.sh: not here, the Linux build's comparison is skipped"
 fi
