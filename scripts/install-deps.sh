@@ -3,13 +3,15 @@
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
 #   qt       Qt 6 Widgets, fonts, Xvfb and X tools for the desktop build and its tests
 #   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb and xdotool for answering boxes under wine
-# Usage: scripts/install-deps.sh base [qt] [windows]
+#   packaging  what the Debian package is built and checked with (shlibdeps, desktop and MIME tools)
+# Usage: scripts/install-deps.sh base [qt] [windows] [packaging]
 set -euo pipefail
 
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev libgl-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu fonts-liberation fonts-symbola"
   [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool"
+  [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool"
 )
 
 wanted=()
