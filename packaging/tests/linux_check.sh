@@ -4,6 +4,7 @@
 #   install                 apt-get installs it: every file in place, the file type known, Gradewell its handler
 #   upgrade_keeps_database  reinstalling keeps a newer club database and replaces an older one
 #   open_database           opening a database from the desktop runs Gradewell: refused for a user, done as root
+#   launchers               the saver's and the settings' launchers start the installed program
 #   remove                  apt-get remove leaves no file of ours, anywhere we put one
 # Needs PACKAGING_ROOT, PACKAGING_DEB, PACKAGING_LINUX_BIN and PACKAGING_STATE.
 set -euo pipefail
@@ -230,6 +231,58 @@ open_database)
     expect_title "$(answer_box gio open "$download")" "Screensaver upgraded!"
     cmp "$download" "$database" || fail "the opened database was not installed beside the programs"
     [[ "$(ls -A "$folder")" == "$before" ]] || fail "the upgrade left other files in $folder"
+    ;;
+
+launchers)
+    need_root
+    saver_entry="/usr/share/applications/$package.desktop"
+    settings_entry="/usr/share/applications/$package-settings.desktop"
+    [[ -f "$saver_entry" ]] || { echo "the package has no screensaver: skipped"; exit 77; }
+    for tool in xdotool Xvfb gio setpriv pgrep; do
+        command -v "$tool" >/dev/null || { echo "needs $tool: skipped"; exit 77; }
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-launch.XXXXXX")
+    GRADEWELL_XVFB=""
+    # Whatever happens, no program started here outlives the check.
+    trap 'for p in $(pgrep -u nobody -f "^$folder/fixturesaver" || true); do kill "$p" 2>/dev/null || true; done
+          [[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+    start_own_display "$work"
+    chmod 755 "$work"
+    mkdir -p "$work/home"
+    chown nobody "$work/home"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
+
+    wait_for_window() {
+        local window=""
+        for _ in $(seq 1 100); do
+            window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+            [[ -n "$window" ]] && { echo "$window"; return 0; }
+            sleep 0.1
+        done
+        return 1
+    }
+    wait_for_end() {
+        for _ in $(seq 1 100); do
+            pgrep -u nobody -f "^$folder/fixturesaver" >/dev/null || return 0
+            sleep 0.1
+        done
+        return 1
+    }
+
+    # The saver's launcher, as an ordinary user from the menu: the full-screen window, which a
+    # key ends once it is armed (3.6 s after the start).
+    "${as_user[@]}" gio launch "$saver_entry" >/dev/null 2>&1 || fail "the saver's launcher did not start"
+    wait_for_window '^Screensaver Main Form$' >/dev/null || fail "the saver's launcher opened no saver window"
+    sleep 4
+    xdotool key --clearmodifiers a
+    wait_for_end || fail "the saver did not end on a key"
+
+    # The settings launcher: the dialog, which Escape closes and so ends the program.
+    "${as_user[@]}" gio launch "$settings_entry" >/dev/null 2>&1 || fail "the settings launcher did not start"
+    name=$(sed -n 's/^Name=//p' "$saver_entry")
+    dialog=$(wait_for_window "^$name Setup\$") || fail "the settings launcher opened no settings dialog"
+    xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
+    wait_for_end || fail "the settings dialog did not end the program on Escape"
     ;;
 
 remove)
