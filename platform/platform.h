@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -58,6 +59,12 @@ class Platform : public TextMeasurer {
 public:
     // The width and height of the primary screen in twips.
     virtual SizeF screenSizeTwips() = 0;
+
+    // Every monitor's rectangle in twips on the virtual desktop, the primary one first.
+    virtual std::vector<RectF> monitorsTwips() {
+        const SizeF primary = screenSizeTwips();
+        return {RectF{0, 0, primary.width, primary.height}};
+    }
 
     // Shows a modal message box and returns the button pressed (MessageAnswer).
     virtual int messageBox(const std::string& text, const std::string& title, int style) = 0;

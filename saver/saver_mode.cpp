@@ -27,6 +27,7 @@ std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSetti
     window->jokeLabel.setAlignment(Alignment::Centre);
     catalogue.fixtureCursor = 1;
     platform.showForm(window->form);
+    window->otherMonitors = coverOtherMonitors(platform, *window);
     return window;
 }
 

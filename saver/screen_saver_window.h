@@ -8,6 +8,7 @@
 #include "database/catalogue.h"
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "saver/monitor_cover.h"
 #include "saver/random.h"
 
 namespace fs {
@@ -72,6 +73,9 @@ public:
     // promotion_panels.cpp
     void BigAdTimer_Timer();
     void HideBigAd_Timer();
+
+    // The black windows over the other monitors (monitor_cover.cpp), last so they go first.
+    std::vector<std::unique_ptr<monitorCover>> otherMonitors;
 
 private:
     std::string nextMessage();

@@ -72,6 +72,12 @@ SimPlatform::~SimPlatform() {
     for (Form* f : open_) f->removeObserver(this);
 }
 
+std::vector<RectF> SimPlatform::monitorsTwips() {
+    std::vector<RectF> monitors{RectF{0, 0, config_.screen.width, config_.screen.height}};
+    monitors.insert(monitors.end(), config_.otherMonitors.begin(), config_.otherMonitors.end());
+    return monitors;
+}
+
 SizeF SimPlatform::measureText(const Font& font, const std::string& text) { return simTextSize(font, text); }
 
 Json SimPlatform::stamp(const char* kind) const {
@@ -269,7 +275,8 @@ void SimPlatform::schedule(std::int64_t atMs, const std::string& action) {
     actions_.push_back(Action{atMs, seq_++, action});
 }
 
-Form* SimPlatform::activeForm() const { return open_.empty() ? nullptr : open_.back(); }
+// Scripted input goes to the mode's own window, the first one shown.
+Form* SimPlatform::activeForm() const { return open_.empty() ? nullptr : open_.front(); }
 
 bool SimPlatform::perform(const std::string& a) {
     Form* form = activeForm();

@@ -24,6 +24,8 @@ struct SimConfig {
     std::vector<std::string> windows;  // captions of top-level windows of other programs
     std::deque<int> answers;           // buttons the next message boxes return, in order
     SizeF screen{15360, 11520};
+    // Monitors after the primary one (twips, virtual desktop); the primary is `screen` at (0, 0).
+    std::vector<RectF> otherMonitors;
 };
 
 // Fixed metrics, so layout and the shrink loop can be checked exactly: each character is
@@ -41,6 +43,7 @@ public:
 
     // Platform
     SizeF screenSizeTwips() override { return config_.screen; }
+    std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
     void shellOpen(const Form* owner, const std::string& address) override;

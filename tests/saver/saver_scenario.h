@@ -36,6 +36,7 @@ inline MessageCatalogue sampleCatalogue(int fixtures = 3, int trivia = 4, int ad
 
 struct SaverRunOptions {
     SizeF screen{15360, 11520};
+    std::vector<RectF> otherMonitors;
     std::uint64_t seed = 1;
     std::optional<std::string> config;  // contents of the config file, none when absent
     // Put in place of what the start-up loaded; the loader is tested on its own.
@@ -85,6 +86,7 @@ private:
         sim::SimConfig c;
         c.folder = folder.path();
         c.screen = options.screen;
+        c.otherMonitors = options.otherMonitors;
         return c;
     }
 
