@@ -4,7 +4,7 @@
 #   install               a silent install puts the files into C:\windows and opens .sdf with Gradewell
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
-#   set_saver             /SETSAVER makes it the current screen saver
+#   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does silently
 #   uninstall             a silent uninstall removes files, association and uninstall entry
 # Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE; exits 77
 # (skipped) without a prefix or display.
@@ -133,9 +133,31 @@ keeps_newer_database)
     ;;
 set_saver)
     grep -q '^fixturesaver\.scr' "$contents" || { echo "the installer has no screen saver: skipped"; exit 77; }
-    run_installer /SETSAVER
+    # Installing by hand offers it, ticked: Install, then Close, as a person would press them.
+    wine "$installer" >/dev/null 2>&1 &
+    setup=$!
+    for page in Install Close; do
+        window=""
+        for _ in $(seq 1 100); do
+            window=$(xdotool search --onlyvisible --name ' Setup ?$' 2>/dev/null | head -n 1 || true)
+            [[ -n "$window" ]] && break
+            sleep 0.1
+        done
+        [[ -n "$window" ]] || { kill "$setup" 2>/dev/null || true; fail "the installer showed no window for $page"; }
+        sleep 0.5   # the page's buttons come up after its window
+        xdotool windowfocus --sync "$window" key --clearmodifiers Return
+        sleep 1
+    done
+    for _ in $(seq 1 100); do kill -0 "$setup" 2>/dev/null || break; sleep 0.1; done
+    ! kill -0 "$setup" 2>/dev/null || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
     expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
     expect_value 'HKCU\Control Panel\Desktop' ScreenSaveActive 1
+    # A silent install sets it only when asked.
+    wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f >/dev/null
+    run_installer
+    if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "a silent install set the screen saver"; fi
+    run_installer /SETSAVER
+    expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
     ;;
 uninstall)
     [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"

@@ -107,8 +107,8 @@ Section "!${PRODUCT_NAME}" SecProgram
 SectionEnd
 
 !ifdef SAVER_SCR
-; Off unless chosen on the components page or given /SETSAVER: a silent install leaves the
-; user's screen saver alone.
+; Offered ticked on the components page; a silent install leaves the user's screen saver alone
+; unless given /SETSAVER.
 Section /o "Use it as my screen saver" SecSetSaver
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$WINDIR\fixturesaver.scr"
   ; SPI_SETSCREENSAVEACTIVE, saved and announced (SPIF_UPDATEINIFILE | SPIF_SENDCHANGE).
@@ -162,6 +162,7 @@ Function .onInit
   ClearErrors
   ${GetOptions} $0 "/SETSAVER" $1
   ${IfNot} ${Errors}
+  ${OrIfNot} ${Silent}
     !insertmacro SelectSection ${SecSetSaver}
   ${EndIf}
 !endif
