@@ -14,15 +14,6 @@ set(fs_sample_database ${PROJECT_SOURCE_DIR}/assets/halmoor.sdf)
 set(fs_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(fs_package_out ${CMAKE_BINARY_DIR}/packages)
 
-# The sample's edition (the whole number on its fourth line): an install keeps a database of the
-# same or a newer edition.
-file(READ ${fs_sample_database} fs_sample_head LIMIT 4096)
-if(NOT fs_sample_head MATCHES "^[^\r\n]*\r?\n[^\r\n]*\r?\n[^\r\n]*\r?\n([0-9]+)\r?\n")
-  message(FATAL_ERROR "The sample database's fourth line is not its edition: ${fs_sample_database}")
-endif()
-set(FS_SAMPLE_EDITION ${CMAKE_MATCH_1})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${fs_sample_database})
-
 if(WIN32)
   # Everything goes into the Windows directory: Gradewell installs downloaded databases there,
   # and the screen saver reads its database from its own folder.
@@ -31,10 +22,25 @@ if(WIN32)
     message(STATUS "makensis not found: no Windows installer target")
     return()
   endif()
+  # The sample's edition (the whole number on its fourth line): a reinstall keeps a database of
+  # the same or a newer edition. (The Linux package's install script reads it from the files.)
+  file(READ ${fs_sample_database} fs_sample_head LIMIT 4096)
+  if(NOT fs_sample_head MATCHES "^[^\r\n]*\r?\n[^\r\n]*\r?\n[^\r\n]*\r?\n([0-9]+)\r?\n")
+    message(FATAL_ERROR "The sample database's fourth line is not its edition: ${fs_sample_database}")
+  endif()
+  set(FS_SAMPLE_EDITION ${CMAKE_MATCH_1})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${fs_sample_database})
   set(fs_installer ${fs_package_out}/${FS_PACKAGE_NAME}-${PROJECT_VERSION}-setup.exe)
   set(fs_nsi ${fs_packaging_dir}/windows/halmoor.nsi)
+  # The file version Windows shows has four numbers.
+  string(REPLACE "." ";" fs_version_numbers "${PROJECT_VERSION}")
+  list(APPEND fs_version_numbers 0 0 0 0)
+  list(SUBLIST fs_version_numbers 0 4 fs_version_numbers)
+  list(JOIN fs_version_numbers "." fs_file_version)
   set(fs_nsis_defines
       "-DPRODUCT_NAME=${FS_SCREENSAVER_NAME}"
+      "-DPACKAGE_NAME=${FS_PACKAGE_NAME}"
+      "-DFILE_VERSION=${fs_file_version}"
       "-DPUBLISHER=${FS_SCREENSAVER_COMPANY}"
       "-DVERSION=${PROJECT_VERSION}"
       "-DDEVNAME=${FS_DEVNAME}"

@@ -10,8 +10,9 @@ scripts/install-deps.sh base qt packaging
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j 6
 # CPack installs the build into a staging folder and packs it.
+rm -f build/linux/packages/*.deb
 cpack --config build/linux/CPackConfig.cmake -B build/linux/packages >/dev/null
-deb=$(find build/linux/packages -maxdepth 1 -name '*.deb' -newer build/linux/CPackConfig.cmake | head -n 1)
+deb=$(find build/linux/packages -maxdepth 1 -name '*.deb' | head -n 1)
 [[ -n "$deb" ]] || { echo "cpack made no package" >&2; exit 1; }
 
 checks=build/packaging-linux

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh base windows
 
 cmake --preset windows >/dev/null
+rm -f build/windows/packages/*-setup.exe   # the checks take the one installer there
 cmake --build --preset windows -j 6 --target windows_installer
 
 checks=build/packaging-windows

@@ -25,7 +25,9 @@ source "$PACKAGING_ROOT/tests/upgrader/answer_box.sh"
 uninstaller=$(awk -F'\t' '$1 ~ /-uninstall\.exe$/ {print $1}' "$contents")
 devname=${uninstaller%-uninstall.exe}
 progid="$devname.ClubDatabase"
-uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$devname-fc-screensaver"
+package=$(basename "$installer")
+package=${package%-*-setup.exe}
+uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$package"
 database="$devname.sdf"
 # Another program's claim on .sdf, made before the install: the uninstall must give it back.
 other_class="Other.SdfDocument"

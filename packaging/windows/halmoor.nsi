@@ -3,7 +3,8 @@
 ; database files with Gradewell, and can make the screen saver the current one.
 ;
 ; Built by CMake (target `windows_installer`), which passes every value below with -D:
-;   PRODUCT_NAME PUBLISHER VERSION DEVNAME OUTFILE GRADEWELL_EXE DATABASE SAMPLE_VERSION
+;   PRODUCT_NAME PACKAGE_NAME PUBLISHER VERSION FILE_VERSION DEVNAME OUTFILE GRADEWELL_EXE
+;   DATABASE SAMPLE_VERSION
 ;   SAVER_SCR (optional: the screen saver is left out without it)
 ;   ICON      (optional: the installer's icon)
 ;
@@ -21,7 +22,7 @@ RequestExecutionLevel admin
 !include "Sections.nsh"
 !include "TextFunc.nsh"
 
-!ifndef PRODUCT_NAME | PUBLISHER | VERSION | DEVNAME | OUTFILE | GRADEWELL_EXE | DATABASE | SAMPLE_VERSION
+!ifndef PRODUCT_NAME | PACKAGE_NAME | PUBLISHER | VERSION | FILE_VERSION | DEVNAME | OUTFILE | GRADEWELL_EXE | DATABASE | SAMPLE_VERSION
   !error "halmoor.nsi is built by CMake, which defines the product's values"
 !endif
 
@@ -30,7 +31,7 @@ RequestExecutionLevel admin
 !define UNINSTALLER "${DEVNAME}-uninstall.exe"
 !define PROGID "${DEVNAME}.ClubDatabase"
 !define CLASSES "Software\Classes"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${DEVNAME}-fc-screensaver"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PACKAGE_NAME}"
 !define DESKTOP_KEY "Control Panel\Desktop"
 ; What the shell runs to open a database. The %1 stays unquoted: Gradewell takes its whole
 ; command text as the path, so quotes would become part of the name; the shell passes the long
@@ -48,7 +49,7 @@ BrandingText "${PUBLISHER}"
   !define MUI_UNICON "${ICON}"
 !endif
 
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${FILE_VERSION}"
 VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT_NAME}"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} Setup"
