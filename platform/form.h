@@ -208,7 +208,8 @@ public:
     const std::string& icon() const { return icon_; }
     void setIcon(const std::string& icon);
 
-    // Outer position and size in twips. A maximised form takes the screen's size when shown.
+    // Position of the outer window and size of the client area (inside any title bar and borders),
+    // in twips. A maximised form takes the screen's size when shown.
     double left() const { return left_; }
     double top() const { return top_; }
     double width() const { return width_; }

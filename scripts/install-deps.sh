@@ -2,7 +2,7 @@
 # Installs the Debian packages a build needs, only those missing. Groups:
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
 #   qt       Qt 6 Widgets, fonts, Xvfb and X tools for the desktop build and its tests
-#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb and xdotool for answering boxes under wine
+#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb, xdotool and ImageMagick for the wine tests
 #   packaging  what the Debian package is built and checked with (shlibdeps, desktop and MIME tools)
 # Usage: scripts/install-deps.sh base [qt] [windows] [packaging]
 set -euo pipefail
@@ -10,7 +10,7 @@ set -euo pipefail
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev libgl-dev xvfb xauth x11-utils xdotool imagemagick fonts-dejavu fonts-liberation fonts-symbola"
-  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool"
 )
 

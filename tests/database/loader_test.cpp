@@ -31,6 +31,10 @@ const LocalDateTime kDay{2027, 1, 16, 12, 0, 0, 0};
 
 // Open files of this process, where the system lists them; -1 elsewhere.
 int openFileCount() {
+#ifdef _WIN32
+    // Under wine a /proc would be the emulator's own, whose files come and go by themselves.
+    return -1;
+#endif
     std::error_code ec;
     if (!std::filesystem::is_directory("/proc/self/fd", ec)) return -1;
     int n = 0;

@@ -1,0 +1,566 @@
+#include "platform/win32/form_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/win32_platform.h"
+
+namespace fs::win32 {
+
+namespace {
+
+constexpr int FirstControlId = 1000;
+
+// Text boxes and buttons are the system's controls. A frame is drawn as the system draws a
+// group box (an etched edge, the caption breaking it): the system's own group box, themed,
+// ignores the caption's colour and font.
+bool isNative(ElementKind kind) { return kind == ElementKind::TextBox || kind == ElementKind::Button; }
+
+// A caption shown by a control that reads "&" as an access key, where the element wants the
+// ampersands shown as they are.
+std::string literalAmpersands(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The system cursor for a mouse pointer value as the form model numbers them.
+LPCSTR cursorFor(int mousePointer) {
+    switch (mousePointer) {
+    case 2: return IDC_CROSS;
+    case 3: return IDC_IBEAM;
+    case 4: return IDC_ICON;
+    case 5: return IDC_SIZEALL;
+    case 6: return IDC_SIZENESW;
+    case 7: return IDC_SIZENS;
+    case 8: return IDC_SIZENWSE;
+    case 9: return IDC_SIZEWE;
+    case 10: return IDC_UPARROW;
+    case 11: return IDC_WAIT;
+    case 12: return IDC_NO;
+    case 13: return IDC_APPSTARTING;
+    case 14: return IDC_HELP;
+    case 99: return IDC_HAND;
+    default: return IDC_ARROW;
+    }
+}
+
+}  // namespace
+
+COLORREF toColorRef(Colour colour) {
+    if (colour.system >= 0) return GetSysColor(colour.system);
+    return RGB(colour.r, colour.g, colour.b);
+}
+
+void FormWindow::registerClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &FormWindow::windowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconA(wc.hInstance, "APPICON");
+    wc.lpszClassName = ClassName;
+    RegisterClassExA(&wc);
+    registered = true;
+}
+
+FormWindow::FormWindow(Win32Platform& platform, Form& form) : platform_(platform), form_(form) {}
+
+FormWindow::~FormWindow() {
+    if (!closed_) close();
+    for (auto& [colour, b] : brushes_) DeleteObject(b);
+    if (buffer_) DeleteObject(buffer_);
+}
+
+HBRUSH FormWindow::brush(COLORREF colour) {
+    auto it = brushes_.find(colour);
+    if (it != brushes_.end()) return it->second;
+    HBRUSH b = CreateSolidBrush(colour);
+    brushes_[colour] = b;
+    return b;
+}
+
+void FormWindow::show() {
+    registerClass();
+    createWindow();
+    form_.addObserver(this);
+    createControls();
+    placeWindow();
+    layoutControls();
+    updateTooltips();
+    startTimers();
+    const bool fullScreen = form_.borderStyle() == BorderStyle::None && form_.windowState() == WindowState::Maximised;
+    int command = SW_SHOWNORMAL;
+    if (form_.windowState() == WindowState::Maximised && !fullScreen) command = SW_SHOWMAXIMIZED;
+    if (form_.windowState() == WindowState::Minimised) command = SW_SHOWMINIMIZED;
+    ShowWindow(hwnd_, command);
+    UpdateWindow(hwnd_);
+    SetForegroundWindow(hwnd_);
+    // The first control that takes the focus has it, as in a dialog.
+    for (const Control& c : controls_) {
+        if (IsWindowVisible(c.hwnd)) {
+            SetFocus(c.hwnd);
+            break;
+        }
+    }
+}
+
+void FormWindow::createWindow() {
+    DWORD style = WS_CLIPCHILDREN;
+    DWORD exStyle = 0;
+    switch (form_.borderStyle()) {
+    case BorderStyle::None:
+        style |= WS_POPUP;
+        break;
+    case BorderStyle::FixedSingle:
+        style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+        break;
+    case BorderStyle::Sizable:
+        style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        break;
+    }
+    if (form_.borderStyle() != BorderStyle::None) {
+        if (form_.minButton()) style |= WS_MINIMIZEBOX;
+        if (form_.maxButton()) style |= WS_MAXIMIZEBOX;
+    }
+    if (!form_.showInTaskbar()) exStyle |= WS_EX_TOOLWINDOW;
+    // A borderless form without a taskbar entry covers a screen (the saver, its monitor
+    // covers) and stays above the other windows.
+    if (form_.borderStyle() == BorderStyle::None && !form_.showInTaskbar()) exStyle |= WS_EX_TOPMOST;
+    hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 100,
+                            100, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
+    if (dpi_ <= 0) dpi_ = platform_.systemDpi();
+    if (!form_.icon().empty()) {
+        HINSTANCE instance = GetModuleHandleA(nullptr);
+        HICON icon = LoadIconA(instance, upper(form_.icon()).c_str());
+        if (!icon) icon = LoadIconA(instance, "APPICON");
+        if (icon) {
+            SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
+    }
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+}
+
+void FormWindow::placeWindow() {
+    syncing_ = true;
+    if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
+        // The whole primary screen, taskbar included.
+        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        form_.move(0, 0);
+        form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
+    } else if (form_.borderStyle() == BorderStyle::None) {
+        // A borderless window stands on the desktop as given, in desktop twips (the system
+        // DPI), so a window given a monitor's rectangle covers that monitor exactly.
+        const int desktop = platform_.systemDpi();
+        const int left = twipsToPixels(form_.left(), desktop), top = twipsToPixels(form_.top(), desktop);
+        SetWindowPos(hwnd_, nullptr, left, top, twipsToPixels(form_.left() + form_.width(), desktop) - left,
+                     twipsToPixels(form_.top() + form_.height(), desktop) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // The form's size is its client area, so nothing placed near its bottom or right edge
+        // is lost under the title bar and borders; its position is that of the outer window.
+        const int desktop = platform_.systemDpi();
+        RECT outer{0, 0, twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_)};
+        AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                                 static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
+        SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), desktop), twipsToPixels(form_.top(), desktop),
+                     outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    syncing_ = false;
+}
+
+void FormWindow::createControls() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    int index = 0;
+    for (const auto& e : form_.elements()) {
+        Element& element = *e;
+        const int id = FirstControlId + index++;
+        if (!isNative(element.kind())) {
+            if (!element.toolTip().empty()) tooltipElements_.push_back(&element);
+            continue;
+        }
+        const char* cls = "BUTTON";
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+        DWORD exStyle = 0;
+        if (element.kind() == ElementKind::TextBox) {
+            cls = "EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+            exStyle |= WS_EX_CLIENTEDGE;
+        } else {
+            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
+        }
+        HWND control = CreateWindowExA(exStyle, cls, "", style, 0, 0, 0, 0, hwnd_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        controls_.push_back(Control{&element, control, id});
+        applyFont(controls_.back());
+        applyText(controls_.back());
+        if (!element.toolTip().empty()) {
+            TTTOOLINFOA tool{};
+            tool.cbSize = TTTOOLINFOA_V2_SIZE;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = hwnd_;
+            tool.uId = reinterpret_cast<UINT_PTR>(control);
+            tool.lpszText = const_cast<char*>(element.toolTip().c_str());
+            SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = i + 1;
+        tool.lpszText = const_cast<char*>(tooltipElements_[i]->toolTip().c_str());
+        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+RECT FormWindow::pixelRect(const Element& element) const {
+    const RectF r = element.rectOnForm();
+    return RECT{twipsToPixels(r.left, dpi_), twipsToPixels(r.top, dpi_), twipsToPixels(r.left + r.width, dpi_),
+                twipsToPixels(r.top + r.height, dpi_)};
+}
+
+void FormWindow::layoutControls() {
+    for (const Control& c : controls_) {
+        const RECT r = pixelRect(*c.element);
+        const int w = std::max(0L, r.right - r.left), h = std::max(0L, r.bottom - r.top);
+        SetWindowPos(c.hwnd, nullptr, r.left, r.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        const bool shown = c.element->shownOnForm();
+        if (shown != (IsWindowVisible(c.hwnd) != FALSE)) ShowWindow(c.hwnd, shown ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void FormWindow::updateTooltips() {
+    for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = hwnd_;
+        tool.uId = i + 1;
+        // A hidden element shows no tooltip: its tool covers nothing.
+        tool.rect = tooltipElements_[i]->shownOnForm() ? pixelRect(*tooltipElements_[i]) : RECT{0, 0, 0, 0};
+        SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void FormWindow::applyText(const Control& c) {
+    const std::string wanted = c.element->kind() == ElementKind::TextBox || c.element->accessKeys()
+                                   ? c.element->text()
+                                   : literalAmpersands(c.element->text());
+    const int length = GetWindowTextLengthA(c.hwnd);
+    std::string current(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowTextA(c.hwnd, current.data(), length + 1);
+    current.resize(static_cast<std::size_t>(length));
+    if (current != wanted) SetWindowTextA(c.hwnd, wanted.c_str());
+}
+
+void FormWindow::applyFont(const Control& c) {
+    SendMessageA(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(platform_.fonts().get(c.element->font(), dpi_)), TRUE);
+}
+
+const FormWindow::Control* FormWindow::controlFor(const Element& element) const {
+    for (const Control& c : controls_)
+        if (c.element == &element) return &c;
+    return nullptr;
+}
+
+const FormWindow::Control* FormWindow::controlById(int id) const {
+    for (const Control& c : controls_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+HWND FormWindow::controlOf(const Element& element) const {
+    const Control* c = controlFor(element);
+    return c ? c->hwnd : nullptr;
+}
+
+void FormWindow::close() {
+    if (closed_) return;
+    closed_ = true;
+    stopTimers();
+    form_.removeObserver(this);
+    if (hwnd_) {
+        HWND hwnd = hwnd_;
+        DestroyWindow(hwnd);
+    }
+    hwnd_ = nullptr;
+    controls_.clear();
+}
+
+void FormWindow::startTimers() {
+    for (const auto& t : form_.timers()) timerChanged(*t);
+}
+
+void FormWindow::stopTimers() {
+    if (!hwnd_) return;
+    for (std::size_t i = 0; i < form_.timers().size(); ++i) KillTimer(hwnd_, i + 1);
+}
+
+void FormWindow::timerChanged(Timer& timer) {
+    if (closed_ || !hwnd_) return;
+    const auto& timers = form_.timers();
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        if (timers[i].get() != &timer) continue;
+        // Setting a timer again restarts its countdown, as enabling a timer does.
+        KillTimer(hwnd_, i + 1);
+        if (timer.running() && form_.isOpen()) SetTimer(hwnd_, i + 1, static_cast<UINT>(timer.interval()), nullptr);
+    }
+}
+
+void FormWindow::elementChanged(Element& element, Change what) {
+    if (closed_ || !hwnd_) return;
+    if (const Control* c = controlFor(element)) {
+        if (what == Change::Text && !syncing_) applyText(*c);
+        if (what == Change::Font) applyFont(*c);
+        if (what == Change::Colours) InvalidateRect(c->hwnd, nullptr, TRUE);
+    }
+    if (what == Change::Position || what == Change::Size || what == Change::Visible) {
+        layoutControls();
+        updateTooltips();
+    }
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FormWindow::formChanged(Form&, Change what) {
+    if (closed_ || !hwnd_ || syncing_) return;
+    if (what == Change::Text) SetWindowTextA(hwnd_, form_.caption().c_str());
+    if (what == Change::Position || what == Change::Size || what == Change::Other) placeWindow();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+PointF FormWindow::toTwips(LPARAM lParam) const {
+    return PointF{pixelsToTwips(GET_X_LPARAM(lParam), dpi_), pixelsToTwips(GET_Y_LPARAM(lParam), dpi_)};
+}
+
+COLORREF FormWindow::behind(const Element& element) const {
+    for (const Element* c = element.container(); c; c = c->container())
+        if (!c->transparent()) return toColorRef(c->backColour());
+    return toColorRef(form_.backColour());
+}
+
+void FormWindow::drawElement(HDC dc, const Element& e) {
+    const RECT r = pixelRect(e);
+    if (!e.transparent()) FillRect(dc, &r, brush(toColorRef(e.backColour())));
+    switch (e.kind()) {
+    case ElementKind::Picture:
+        platform_.images().draw(dc, e.image(), r);
+        break;
+    case ElementKind::Label: {
+        TextLayout layout;
+        layout.alignment = e.alignment();
+        // A label of fixed size wraps its words within its box; an autosized one keeps its lines.
+        layout.wordWrap = e.wordWrap() || !e.autoSize();
+        layout.accessKeys = e.accessKeys();
+        drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), r, layout);
+        break;
+    }
+    case ElementKind::Frame: {
+        HGDIOBJ old = SelectObject(dc, platform_.fonts().get(e.font(), dpi_));
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        RECT edge = r;
+        edge.top += metrics.tmHeight / 2;
+        DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+        if (!e.text().empty()) {
+            const SIZE size = measureTextPixels(dc, platform_.fonts(), e.font(), dpi_, e.text());
+            const int indent = MulDiv(8, dpi_, 96), pad = MulDiv(2, dpi_, 96);
+            RECT caption{r.left + indent - pad, r.top, r.left + indent + size.cx + pad, r.top + size.cy};
+            caption.right = std::min(caption.right, r.right - pad);
+            FillRect(dc, &caption, brush(e.transparent() ? behind(e) : toColorRef(e.backColour())));
+            TextLayout layout;
+            layout.accessKeys = e.accessKeys();
+            RECT text{caption.left + pad, caption.top, caption.right, caption.bottom};
+            drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), text, layout);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (e.border() && e.kind() != ElementKind::Frame) {
+        RECT edge = r;
+        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    }
+}
+
+void FormWindow::paint(HDC dc, const RECT& client) {
+    FillRect(dc, &client, brush(toColorRef(form_.backColour())));
+    for (const auto& e : form_.elements()) {
+        const Element& element = *e;
+        if (!element.shownOnForm()) continue;
+        if (element.kind() == ElementKind::TextBox || element.kind() == ElementKind::Button) continue;
+        const int saved = SaveDC(dc);
+        // Nothing shows outside its containers.
+        for (const Element* c = element.container(); c; c = c->container()) {
+            const RECT cr = pixelRect(*c);
+            IntersectClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
+        }
+        drawElement(dc, element);
+        RestoreDC(dc, saved);
+    }
+}
+
+void FormWindow::setCursorFor(PointF at) {
+    const Element* e = form_.hitTest(at);
+    SetCursor(LoadCursorA(nullptr, cursorFor(e ? e->mousePointer() : 0)));
+}
+
+LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<FormWindow*>(create->lpCreateParams)->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (!self || self->closed_) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;  // the back buffer paints everything
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        if (!buffer_ || bufferSize_.cx < client.right || bufferSize_.cy < client.bottom) {
+            if (buffer_) DeleteObject(buffer_);
+            buffer_ = CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
+            bufferSize_ = SIZE{client.right, client.bottom};
+        }
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, buffer_);
+        paint(memory, client);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_TIMER: {
+        const std::size_t index = static_cast<std::size_t>(wParam);
+        if (index >= 1 && index <= form_.timers().size()) form_.timers()[index - 1]->fire();
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        pressed_ = true;
+        SetCapture(hwnd_);
+        return 0;
+    case WM_LBUTTONUP:
+        if (pressed_) {
+            pressed_ = false;
+            ReleaseCapture();
+            form_.deliverClick(toTwips(lParam));
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        pressed_ = false;
+        return 0;
+    case WM_MOUSEMOVE: {
+        int button = 0;
+        if (wParam & MK_LBUTTON) button |= 1;
+        if (wParam & MK_RBUTTON) button |= 2;
+        if (wParam & MK_MBUTTON) button |= 4;
+        form_.deliverMouseMove(toTwips(lParam), button, shiftState());
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(hwnd_, &p);
+            setCursorFor(PointF{pixelsToTwips(p.x, dpi_), pixelsToTwips(p.y, dpi_)});
+            return TRUE;
+        }
+        break;
+    case WM_COMMAND: {
+        const Control* c = controlById(LOWORD(wParam));
+        if (!c) return 0;
+        if (c->element->kind() == ElementKind::Button && HIWORD(wParam) == BN_CLICKED) {
+            c->element->click();
+        } else if (c->element->kind() == ElementKind::TextBox && HIWORD(wParam) == EN_CHANGE) {
+            Element* element = c->element;
+            const int length = GetWindowTextLengthA(c->hwnd);
+            std::string text(static_cast<std::size_t>(length) + 1, '\0');
+            GetWindowTextA(c->hwnd, text.data(), length + 1);
+            text.resize(static_cast<std::size_t>(length));
+            syncing_ = true;
+            element->setText(text);
+            syncing_ = false;
+        }
+        return 0;
+    }
+    case WM_CTLCOLOREDIT: {
+        const Control* c = controlById(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+        if (!c) break;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, toColorRef(c->element->foreColour()));
+        SetBkColor(dc, toColorRef(c->element->backColour()));
+        return reinterpret_cast<LRESULT>(brush(toColorRef(c->element->backColour())));
+    }
+    case WM_CTLCOLORSTATIC: {
+        const Control* c = controlById(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+        if (!c) break;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const COLORREF back = c->element->transparent() ? behind(*c->element) : toColorRef(c->element->backColour());
+        SetTextColor(dc, toColorRef(c->element->foreColour()));
+        SetBkColor(dc, back);
+        return reinterpret_cast<LRESULT>(brush(back));
+    }
+    case WM_CTLCOLORBTN: {
+        const Control* c = controlById(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+        if (!c) break;
+        // The corners around a button show what lies behind it.
+        const COLORREF back = behind(*c->element);
+        SetBkColor(reinterpret_cast<HDC>(wParam), back);
+        return reinterpret_cast<LRESULT>(brush(back));
+    }
+    case WM_CLOSE:
+        form_.deliverCloseRequest();
+        return 0;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (form_.borderStyle() == BorderStyle::None) {
+            placeWindow();
+        } else {
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        for (const Control& c : controls_) applyFont(c);
+        layoutControls();
+        updateTooltips();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace fs::win32

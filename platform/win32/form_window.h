@@ -1,0 +1,96 @@
+// One form as one native top-level window. Labels, pictures, panels and frames are painted by
+// the window itself into a back buffer (true transparency, no flicker); text boxes and buttons
+// are the system's own controls. The window mirrors every
+// change the form reports and hands input back to the form in twips.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/win32/win32_headers.h"
+
+namespace fs::win32 {
+
+class Win32Platform;
+
+class FormWindow final : public FormObserver {
+public:
+    FormWindow(Win32Platform& platform, Form& form);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    Form& form() const { return form_; }
+    HWND hwnd() const { return hwnd_; }
+    bool closed() const { return closed_; }
+    // Native controls that take the focus: the dialog manager's keys (Tab, access keys) apply.
+    bool hasControls() const { return !controls_.empty(); }
+    int dpi() const { return dpi_; }
+    HWND tooltips() const { return tooltip_; }
+
+    void show();
+    // Stops the timers, lets go of the form and destroys the window. The object stays until
+    // the platform reaps it, since this may run inside one of the window's own messages.
+    void close();
+
+    // The native control of an element (text box, button), or nullptr.
+    HWND controlOf(const Element& element) const;
+    // Paints the form's drawn content as the window shows it (the back buffer's contents).
+    void paint(HDC dc, const RECT& client);
+    // The pixel rectangle of an element on the client area.
+    RECT pixelRect(const Element& element) const;
+
+    void elementChanged(Element& element, Change what) override;
+    void timerChanged(Timer& timer) override;
+    void formChanged(Form& form, Change what) override;
+
+    static void registerClass();
+    static constexpr const char* ClassName = "FixtureSaverForm";
+
+private:
+    struct Control {
+        Element* element;
+        HWND hwnd;
+        int id;
+    };
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createWindow();
+    void placeWindow();
+    void createControls();
+    void layoutControls();
+    void applyText(const Control& control);
+    void applyFont(const Control& control);
+    void updateTooltips();
+    void drawElement(HDC dc, const Element& element);
+    const Control* controlFor(const Element& element) const;
+    const Control* controlById(int id) const;
+    PointF toTwips(LPARAM lParam) const;
+    HBRUSH brush(COLORREF colour);
+    COLORREF behind(const Element& element) const;
+    void startTimers();
+    void stopTimers();
+    void setCursorFor(PointF at);
+
+    Win32Platform& platform_;
+    Form& form_;
+    HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    int dpi_ = 96;
+    bool closed_ = false;
+    bool syncing_ = false;  // while the form is told of a native change, do not echo it back
+    bool pressed_ = false;
+    std::vector<Control> controls_;
+    std::vector<const Element*> tooltipElements_;  // drawn elements with a tooltip, by tool id
+    std::map<COLORREF, HBRUSH> brushes_;
+    HBITMAP buffer_ = nullptr;
+    SIZE bufferSize_{0, 0};
+};
+
+// A colour of the form model as the system paints it (system colours by their index).
+COLORREF toColorRef(Colour colour);
+
+}  // namespace fs::win32

@@ -1,0 +1,163 @@
+#include "platform/win32/gdi_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace fs::win32 {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+int CALLBACK faceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+UINT drawFlags(const TextLayout& layout) {
+    UINT flags = DT_TOP;
+    if (layout.alignment == Alignment::Centre) flags |= DT_CENTER;
+    else if (layout.alignment == Alignment::Right) flags |= DT_RIGHT;
+    else flags |= DT_LEFT;
+    if (layout.wordWrap) flags |= DT_WORDBREAK;
+    if (!layout.accessKeys) flags |= DT_NOPREFIX;
+    return flags;
+}
+
+// The face that draws stand-ins for symbols the system has no font for.
+const char* fallbackFace(FontCache& fonts) {
+    for (const char* face : {"Segoe UI Symbol", "Symbola", "DejaVu Sans"})
+        if (fonts.hasFace(face)) return face;
+    return "Arial";
+}
+
+// A text in a symbol font that the system lacks, or with a character the font has no glyph
+// for, goes as Unicode in a font that has the symbols. The font is selected into `dc`.
+bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string& text) {
+    if (!isSymbolFont(font.name)) return false;
+    if (!fonts.hasFace(font.name)) return true;
+    if (text.empty()) return false;
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesA(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] == 0xFFFF && text[i] != '\r' && text[i] != '\n') return true;
+    return false;
+}
+
+std::wstring fallbackText(const Font& font, const std::string& text) {
+    std::wstring out;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        const std::wstring symbol = symbolFallback(font.name, code);
+        if (!symbol.empty()) out += symbol;
+        else out += static_cast<wchar_t>(code);
+    }
+    return out;
+}
+
+}  // namespace
+
+int twipsToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+double pixelsToTwips(int pixels, int dpi) { return pixels * 1440.0 / dpi; }
+
+bool isSymbolFont(const std::string& name) {
+    const std::string n = lower(name);
+    return n == "wingdings" || n == "symbol" || n == "webdings" || n == "wingdings 2" || n == "wingdings 3";
+}
+
+std::wstring symbolFallback(const std::string& fontName, unsigned char code) {
+    if (lower(fontName) != "wingdings") return {};
+    switch (code) {
+    case 40: return L"\u260E";             // telephone
+    case 58: return L"\u2328";             // keyboard: the computer symbols lie outside the BMP
+    case 159: return L"\u2022";            // bullet
+    case 108: return L"\u25CF";            // black circle
+    case 110: return L"\u25A0";            // black square
+    case 252: return L"\u2714";            // check mark
+    default: return {};
+    }
+}
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+bool FontCache::hasFace(const std::string& name) {
+    auto it = faces_.find(lower(name));
+    if (it != faces_.end()) return it->second;
+    LOGFONTA lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExA(dc, &lf, faceFound, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    faces_[lower(name)] = found;
+    return found;
+}
+
+HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
+    const bool fallback = standIn || (isSymbolFont(font.name) && !hasFace(font.name));
+    const std::string face = fallback ? fallbackFace(*this) : font.name;
+    // Sizes in points to a hundredth, the finest step the portable code uses.
+    const int centiPoints = static_cast<int>(std::lround(font.size * 100));
+    const auto key = std::make_tuple(lower(face), centiPoints, font.bold, font.underline, dpi);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    LOGFONTA lf{};
+    lf.lfHeight = -std::max(1L, std::lround(font.size * dpi / 72.0));
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfUnderline = font.underline ? TRUE : FALSE;
+    lf.lfCharSet = static_cast<BYTE>(isSymbolFont(face) ? SYMBOL_CHARSET : DEFAULT_CHARSET);
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    HFONT created = CreateFontIndirectA(&lf);
+    fonts_[key] = created;
+    return created;
+}
+
+void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
+              RECT rect, const TextLayout& layout) {
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    const UINT flags = drawFlags(layout);
+    if (needsStandIn(dc, fonts, font, text)) {
+        SelectObject(dc, fonts.get(font, dpi, true));
+        std::wstring wide = fallbackText(font, text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
+    } else {
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
+    }
+    SelectObject(dc, old);
+}
+
+SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text) {
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    RECT r{0, 0, 0, 0};
+    const UINT flags = drawFlags(TextLayout{}) | DT_CALCRECT;
+    if (text.empty()) {
+        // An empty label is one line high, as the system's labels are.
+        DrawTextA(dc, " ", 1, &r, flags);
+        r.right = 0;
+    } else if (needsStandIn(dc, fonts, font, text)) {
+        SelectObject(dc, fonts.get(font, dpi, true));
+        std::wstring wide = fallbackText(font, text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
+    } else {
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+    }
+    SelectObject(dc, old);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace fs::win32

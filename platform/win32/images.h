@@ -1,0 +1,37 @@
+// The pictures kept in the program's resources: PNG images (resource type RCDATA, named by the
+// image name in capitals), decoded once with GDI+ into premultiplied bitmaps.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/win32/win32_headers.h"
+
+namespace fs::win32 {
+
+class ImageStore {
+public:
+    ImageStore();
+    ~ImageStore();
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
+
+    // Size of the image in pixels as drawn at 96 DPI; 0 x 0 for an image the program lacks.
+    SIZE size(const std::string& image);
+    // Draws the image scaled into `target`, blending its transparent parts; nothing for an
+    // image the program lacks.
+    void draw(HDC dc, const std::string& image, const RECT& target);
+
+private:
+    struct Image {
+        HBITMAP bitmap = nullptr;
+        SIZE size{0, 0};
+    };
+    Image& load(const std::string& image);
+
+    std::map<std::string, Image> images_;
+    ULONG_PTR gdiplusToken_ = 0;
+};
+
+}  // namespace fs::win32

@@ -1,0 +1,272 @@
+#include "platform/win32/win32_platform.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/form_window.h"
+
+namespace fs::win32 {
+
+int shiftState() {
+    int shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
+    if (GetKeyState(VK_MENU) < 0) shift |= 4;
+    return shift;
+}
+
+DateOrder dateOrderOfPattern(const std::string& pattern) {
+    const auto d = pattern.find_first_of("d");
+    const auto m = pattern.find_first_of("M");
+    const auto y = pattern.find_first_of("y");
+    if (d == std::string::npos || m == std::string::npos || y == std::string::npos) return DateOrder::MDY;
+    if (y < m && m < d) return DateOrder::YMD;
+    if (d < m) return DateOrder::DMY;
+    return DateOrder::MDY;
+}
+
+Win32Platform::Win32Platform() {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    FormWindow::registerClass();
+}
+
+Win32Platform::~Win32Platform() {
+    for (auto& w : windows_) w->close();
+}
+
+int Win32Platform::systemDpi() const {
+    const UINT dpi = GetDpiForSystem();
+    return dpi > 0 ? static_cast<int>(dpi) : 96;
+}
+
+SizeF Win32Platform::screenSizeTwips() {
+    const int dpi = systemDpi();
+    return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
+}
+
+// Desktop coordinates are physical pixels; in twips they are read at the system DPI, as the
+// screen's size is.
+std::vector<RectF> Win32Platform::monitorsTwips() {
+    struct Found {
+        std::vector<RECT> primary, others;
+    } found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+            auto* f = reinterpret_cast<Found*>(param);
+            (info.dwFlags & MONITORINFOF_PRIMARY ? f->primary : f->others).push_back(info.rcMonitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    const int dpi = systemDpi();
+    std::vector<RectF> monitors;
+    if (found.primary.empty()) {
+        const SizeF s = screenSizeTwips();
+        monitors.push_back(RectF{0, 0, s.width, s.height});
+    }
+    for (const auto* list : {&found.primary, &found.others})
+        for (const RECT& r : *list)
+            monitors.push_back(RectF{pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi),
+                                     pixelsToTwips(r.right - r.left, dpi), pixelsToTwips(r.bottom - r.top, dpi)});
+    return monitors;
+}
+
+SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
+    const int dpi = systemDpi();
+    HDC dc = GetDC(nullptr);
+    const SIZE size = measureTextPixels(dc, fonts_, font, dpi, text);
+    ReleaseDC(nullptr, dc);
+    return SizeF{pixelsToTwips(size.cx, dpi), pixelsToTwips(size.cy, dpi)};
+}
+
+int Win32Platform::messageBox(const std::string& text, const std::string& title, int style) {
+    // Owned by the form in front, so the box stays above it and blocks it.
+    HWND owner = nullptr;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (!(*it)->closed() && IsWindowVisible((*it)->hwnd())) {
+            owner = (*it)->hwnd();
+            break;
+        }
+    }
+    return MessageBoxA(owner, text.c_str(), title.c_str(), static_cast<UINT>(style));
+}
+
+void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
+    const std::string folder = programFolder();
+    ShellExecuteA(owner ? windowOf(*owner) : nullptr, "Open", address.c_str(), "", folder.c_str(), SW_SHOWNORMAL);
+}
+
+std::int64_t Win32Platform::startProgram(const std::string& path) {
+    // The path is the application name, so blanks in it never split it; the command line only
+    // repeats it, quoted, as the program's own name.
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    const std::string folder = programFolder();
+    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process))
+        return 0;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<std::int64_t>(process.dwProcessId);
+}
+
+void Win32Platform::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }
+
+bool Win32Platform::topLevelWindowExists(const std::string& caption) {
+    return FindWindowA(nullptr, caption.c_str()) != nullptr;
+}
+
+void Win32Platform::exitProcess() {
+    // ShowCursor and every other call before this one have finished: nothing is pending.
+    GdiFlush();
+    ExitProcess(0);
+}
+
+LocalDateTime Win32Platform::now() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return LocalDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+DateOrder Win32Platform::dateOrder() {
+    char buffer[96] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof(buffer)) > 0)
+        return dateOrderOfPattern(buffer);
+    // The older setting: 0 month-day-year, 1 day-month-year, 2 year-month-day.
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDATE, buffer, sizeof(buffer)) > 0) {
+        if (buffer[0] == '1') return DateOrder::DMY;
+        if (buffer[0] == '2') return DateOrder::YMD;
+    }
+    return DateOrder::MDY;
+}
+
+std::string Win32Platform::programFolder() {
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return ".";
+        if (n < buffer.size()) {
+            std::string path(buffer.data(), n);
+            const auto slash = path.find_last_of("\\/");
+            return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
+    }
+}
+
+SizeF Win32Platform::imageSizeTwips(const std::string& image) {
+    // Images are drawn for 96 DPI: 15 twips a pixel, scaled with the screen like everything else.
+    const SIZE s = images_.size(image);
+    return SizeF{s.cx * 15.0, s.cy * 15.0};
+}
+
+FormWindow* Win32Platform::formWindow(const Form& form) const {
+    for (const auto& w : windows_)
+        if (&w->form() == &form && !w->closed()) return w.get();
+    return nullptr;
+}
+
+HWND Win32Platform::windowOf(const Form& form) const {
+    const FormWindow* w = formWindow(form);
+    return w ? w->hwnd() : nullptr;
+}
+
+FormWindow* Win32Platform::windowFor(HWND hwnd) const {
+    for (const auto& w : windows_) {
+        if (w->closed()) continue;
+        if (w->hwnd() == hwnd || IsChild(w->hwnd(), hwnd)) return w.get();
+    }
+    return nullptr;
+}
+
+void Win32Platform::showForm(Form& form) {
+    if (ended_ || form.isOpen()) return;
+    windows_.push_back(std::make_unique<FormWindow>(*this, form));
+    form.setOpen(true);
+    form.requestUnload = [this, &form] { closeForm(form); };
+    windows_.back()->show();
+}
+
+void Win32Platform::closeForm(Form& form) {
+    if (!form.isOpen()) return;
+    form.setOpen(false);
+    if (form.onUnload) form.onUnload();
+    for (auto& w : windows_)
+        if (&w->form() == &form) w->close();
+    const bool anyOpen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return !w->closed(); });
+    if (!anyOpen && entryReturned_) endProgram();
+}
+
+void Win32Platform::entryReturned() {
+    entryReturned_ = true;
+    const bool anyOpen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return !w->closed(); });
+    if (!anyOpen) endProgram();
+}
+
+void Win32Platform::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    PostQuitMessage(0);
+}
+
+void Win32Platform::reapClosed() {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& w) { return w->closed(); }),
+                   windows_.end());
+}
+
+// Keys reach the form before the control that has the focus: the key-down first, then, once
+// translated, the character. The control then gets them as usual, unless the form closed.
+bool Win32Platform::deliver(MSG& msg) {
+    FormWindow* window = windowFor(msg.hwnd);
+    if (window) {
+        Form& form = window->form();
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            form.deliverKey(static_cast<int>(msg.wParam), shiftState(), 0);
+        } else if (msg.message == WM_CHAR) {
+            if (form.isOpen() && form.onKeyPress) form.onKeyPress(static_cast<int>(msg.wParam));
+        }
+        if (window->closed() || !form.isOpen()) return true;
+        if (window->hasControls() && IsDialogMessageA(window->hwnd(), &msg)) return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+int Win32Platform::runMessageLoop() {
+    MSG msg;
+    while (!ended_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        deliver(msg);
+        reapClosed();
+    }
+    reapClosed();
+    return 0;
+}
+
+void Win32Platform::pumpFor(int ms) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
+    MSG msg;
+    while (!ended_) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
+            deliver(msg);
+            reapClosed();
+        }
+        const ULONGLONG tick = GetTickCount64();
+        if (tick >= until) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - tick), QS_ALLINPUT);
+    }
+}
+
+}  // namespace fs::win32

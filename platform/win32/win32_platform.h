@@ -1,0 +1,77 @@
+// The Windows platform: the services through the Win32 calls, each form as a native window
+// (form_window.h), and the message loop that delivers timer ticks and input one at a time.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/images.h"
+#include "platform/win32/win32_headers.h"
+
+namespace fs::win32 {
+
+class FormWindow;
+
+class Win32Platform final : public Platform {
+public:
+    Win32Platform();
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    SizeF screenSizeTwips() override;
+    std::vector<RectF> monitorsTwips() override;
+    SizeF measureText(const Font& font, const std::string& text) override;
+    int messageBox(const std::string& text, const std::string& title, int style) override;
+    void shellOpen(const Form* owner, const std::string& address) override;
+    std::int64_t startProgram(const std::string& path) override;
+    void showCursor(bool show) override;
+    bool topLevelWindowExists(const std::string& caption) override;
+    void exitProcess() override;
+    LocalDateTime now() override;
+    DateOrder dateOrder() override;
+    std::string programFolder() override;
+    SizeF imageSizeTwips(const std::string& image) override;
+    void showForm(Form& form) override;
+    void closeForm(Form& form) override;
+
+    // Call when the entry routine has returned: the program ends once no form is open.
+    void entryReturned();
+    // Delivers messages until the program ends; returns the exit code.
+    int runMessageLoop();
+    // Delivers messages for about `ms` milliseconds, or until the program ends (for tests).
+    void pumpFor(int ms);
+    bool ended() const { return ended_; }
+
+    // The native window of an open form, or nullptr.
+    HWND windowOf(const Form& form) const;
+    FormWindow* formWindow(const Form& form) const;
+
+    FontCache& fonts() { return fonts_; }
+    ImageStore& images() { return images_; }
+    // The DPI of the primary screen, which measured texts and the screen's size refer to.
+    int systemDpi() const;
+
+private:
+    bool deliver(MSG& msg);
+    FormWindow* windowFor(HWND hwnd) const;
+    void reapClosed();
+    void endProgram();
+
+    FontCache fonts_;
+    ImageStore images_;
+    std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool entryReturned_ = false;
+    bool ended_ = false;
+};
+
+// VB's shift state of the keyboard: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftState();
+
+// The day-month-year order of a short date pattern such as "dd/MM/yyyy"; MDY when it names
+// none of the three.
+DateOrder dateOrderOfPattern(const std::string& pattern);
+
+}  // namespace fs::win32

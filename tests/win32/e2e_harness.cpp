@@ -1,0 +1,602 @@
+// Drives the real fixturesaver.scr as a person would, from another process: starts it in a
+// fresh folder, finds its windows and message boxes, reads their texts back with the wide
+// calls, presses their buttons and keys, and checks what it wrote or opened.
+//   fs_e2e SCENARIO        runs one scenario (see `scenarios` below); exit 0 when it passed
+//   fs_e2e record FILE ... writes the rest of its command line to FILE (a URL handler)
+#include "platform/win32/win32_headers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/catalogue.h"
+#include "settings/web_actions.h"
+#include "platform/win32/command_line.h"
+#include "startup/entry.h"
+#include "startup/identity.h"
+
+namespace {
+
+using fs::ProductIdentity;
+namespace stdfs = std::filesystem;
+
+struct Failure {
+    std::string what;
+};
+
+void check(bool ok, const std::string& what) {
+    if (!ok) throw Failure{what};
+}
+
+std::wstring wide(const std::string& ansi) {
+    if (ansi.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// Texts of other processes' windows: WM_GETTEXT is marshalled across processes.
+std::wstring textOf(HWND hwnd) {
+    const LRESULT length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::string classOf(HWND hwnd) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof(name));
+    return name;
+}
+
+std::string readFile(const stdfs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ownFolder() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return stdfs::path(path).parent_path().string();
+}
+
+void waitMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
+
+// A run of fixturesaver.scr in its own fresh folder.
+class Saver {
+public:
+    explicit Saver(const std::string& tag) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = stdfs::path(temp) / ("fs e2e " + tag + " " + std::to_string(GetCurrentProcessId()));
+        stdfs::remove_all(folder_);
+        stdfs::create_directories(folder_);
+        const stdfs::path bin = ownFolder();
+        stdfs::copy_file(bin / "fixturesaver.scr", folder_ / "fixturesaver.scr");
+        if (stdfs::exists(bin / "halmoor.sdf")) stdfs::copy_file(bin / "halmoor.sdf", folder_ / "halmoor.sdf");
+    }
+    ~Saver() {
+        for (auto& p : processes_) {
+            if (WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(p.hProcess, 99);
+            CloseHandle(p.hProcess);
+            CloseHandle(p.hThread);
+        }
+        std::error_code ec;
+        stdfs::remove_all(folder_, ec);
+    }
+    const stdfs::path& folder() const { return folder_; }
+
+    // Starts the program with a command text; returns the index of the run.
+    std::size_t start(const std::string& commandText) {
+        const std::string program = (folder_ / "fixturesaver.scr").string();
+        std::string commandLine = "\"" + program + "\" " + commandText;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        check(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder_.string().c_str(), &startup, &process) != FALSE,
+              "cannot start fixturesaver.scr");
+        processes_.push_back(process);
+        return processes_.size() - 1;
+    }
+    DWORD pid(std::size_t run = 0) const { return processes_.at(run).dwProcessId; }
+    bool running(std::size_t run = 0) const { return WaitForSingleObject(processes_.at(run).hProcess, 0) == WAIT_TIMEOUT; }
+    // Waits for the run to end; gives its exit code, or -1 when it did not end in time.
+    long waitExit(int timeoutMs, std::size_t run = 0) {
+        if (WaitForSingleObject(processes_.at(run).hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(processes_.at(run).hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    stdfs::path folder_;
+    std::vector<PROCESS_INFORMATION> processes_;
+};
+
+std::vector<HWND> topLevelWindows(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        std::vector<HWND> found;
+    } search{pid, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if ((s->pid == 0 || owner == s->pid) && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND waitForWindow(DWORD pid, const std::function<bool(HWND)>& wanted, int timeoutMs) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    do {
+        for (HWND hwnd : topLevelWindows(pid))
+            if (wanted(hwnd)) return hwnd;
+        waitMs(50);
+    } while (GetTickCount64() < until);
+    return nullptr;
+}
+
+HWND waitForCaption(DWORD pid, const std::string& caption, int timeoutMs = 15000) {
+    return waitForWindow(pid, [&](HWND h) { return textOf(h) == wide(caption); }, timeoutMs);
+}
+
+HWND child(HWND parent, const std::function<bool(HWND)>& wanted) {
+    struct Search {
+        const std::function<bool(HWND)>* wanted;
+        HWND found;
+    } search{&wanted, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if ((*s->wanted)(hwnd)) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND buttonNamed(HWND parent, const std::string& caption) {
+    return child(parent, [&](HWND h) { return classOf(h) == "Button" && textOf(h) == wide(caption); });
+}
+
+void press(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+void key(HWND window, UINT vk) {
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageA(window, WM_KEYDOWN, vk, 1 | scan);
+    PostMessageA(window, WM_KEYUP, vk, 1 | scan | (3LL << 30));
+}
+
+// Which of the system's message box icons a control shows, told by its pixels: icon handles
+// belong to the process that loaded them, so they are not compared.
+LPCSTR iconShown(HWND control) {
+    RECT r;
+    GetClientRect(control, &r);
+    const int w = r.right, h = r.bottom;
+    if (w <= 0 || h <= 0) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC shown = CreateCompatibleDC(screen), drawn = CreateCompatibleDC(screen);
+    HBITMAP shownBits = CreateCompatibleBitmap(screen, w, h), drawnBits = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ oldShown = SelectObject(shown, shownBits), oldDrawn = SelectObject(drawn, drawnBits);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    BitBlt(shown, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    const COLORREF background = GetPixel(shown, w - 1, h - 1);
+    LPCSTR best = nullptr;
+    long bestDifference = -1;
+    for (LPCSTR candidate : {IDI_HAND, IDI_EXCLAMATION, IDI_INFORMATION, IDI_QUESTION}) {
+        HBRUSH b = CreateSolidBrush(background);
+        RECT all{0, 0, w, h};
+        FillRect(drawn, &all, b);
+        DeleteObject(b);
+        DrawIconEx(drawn, 0, 0, LoadIconA(nullptr, candidate), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+        long difference = 0;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                const COLORREF a = GetPixel(shown, x, y), c = GetPixel(drawn, x, y);
+                difference += std::abs(GetRValue(a) - GetRValue(c)) + std::abs(GetGValue(a) - GetGValue(c)) +
+                              std::abs(GetBValue(a) - GetBValue(c));
+            }
+        if (bestDifference < 0 || difference < bestDifference) {
+            bestDifference = difference;
+            best = candidate;
+        }
+    }
+    SelectObject(shown, oldShown);
+    SelectObject(drawn, oldDrawn);
+    DeleteObject(shownBits);
+    DeleteObject(drawnBits);
+    DeleteDC(shown);
+    DeleteDC(drawn);
+    ReleaseDC(nullptr, screen);
+    return best;
+}
+
+// A message box: its title, its text (the static control 0xFFFF), its icon.
+struct Box {
+    HWND hwnd = nullptr;
+    std::wstring title, text;
+    HWND icon = nullptr;
+};
+
+Box waitForBox(DWORD pid, int timeoutMs = 15000) {
+    Box box;
+    box.hwnd = waitForWindow(pid, [](HWND h) { return classOf(h) == "#32770"; }, timeoutMs);
+    check(box.hwnd != nullptr, "no message box appeared");
+    box.title = textOf(box.hwnd);
+    HWND text = GetDlgItem(box.hwnd, 0xFFFF);
+    check(text != nullptr, "the message box has no text control");
+    box.text = textOf(text);
+    HWND icon = child(box.hwnd, [](HWND h) {
+        return classOf(h) == "Static" && (GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    });
+    box.icon = icon;
+    return box;
+}
+
+void expectBox(const Box& box, const std::string& title, const std::string& text, LPCSTR icon) {
+    check(box.title == wide(title), "message box title: " + narrow(box.title));
+    check(box.text == wide(text), "message box text: " + narrow(box.text));
+    check(box.icon != nullptr, "the message box has no icon");
+    // The box may not have drawn itself yet: look again for a while.
+    LPCSTR shown = nullptr;
+    const ULONGLONG until = GetTickCount64() + 5000;
+    do {
+        waitMs(100);
+        shown = iconShown(box.icon);
+    } while (shown != icon && GetTickCount64() < until);
+    check(shown == icon, "message box icon is not the one asked for");
+}
+
+void pressOk(const Box& box) {
+    HWND ok = GetDlgItem(box.hwnd, IDOK);
+    check(ok != nullptr, "the message box has no OK button");
+    press(ok);
+}
+
+// The command texts that end in a message box and the end of the program.
+void messageScenario(const std::string& commandText, const std::string& title, const std::string& text,
+                     LPCSTR icon) {
+    Saver saver("message");
+    saver.start(commandText);
+    const Box box = waitForBox(saver.pid());
+    expectBox(box, title, text, icon);
+    check(GetDlgItem(box.hwnd, IDCANCEL) == nullptr && GetDlgItem(box.hwnd, IDYES) == nullptr,
+          "the box has more than an OK button");
+    pressOk(box);
+    check(saver.waitExit(10000) == 0, "the program did not end after OK");
+}
+
+void invalidCommandLine() {
+    messageScenario("-s", fs::invalidCommandLineTitle(), fs::invalidCommandLineText("-s"), IDI_EXCLAMATION);
+}
+
+void invalidEmptyCommandLine() {
+    messageScenario("", fs::invalidCommandLineTitle(), fs::invalidCommandLineText(""), IDI_EXCLAMATION);
+}
+
+void password() {
+    messageScenario("/a", fs::passwordMessageTitle(), fs::passwordMessageText(), IDI_INFORMATION);
+}
+
+void preview() {
+    Saver saver("preview");
+    saver.start("/p 1234");
+    check(saver.waitExit(10000) == 0, "the preview run did not end at once with 0");
+}
+
+bool coversScreen(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN) &&
+           r.bottom == GetSystemMetrics(SM_CYSCREEN);
+}
+
+void saverRun() {
+    Saver saver("saver");
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    const LONG style = GetWindowLongA(window, GWL_STYLE), ex = GetWindowLongA(window, GWL_EXSTYLE);
+    check((style & WS_POPUP) && !(style & WS_CAPTION), "the saver window has a border or title bar");
+    check(ex & WS_EX_TOPMOST, "the saver window is not topmost");
+    check(ex & WS_EX_TOOLWINDOW, "the saver window would have a taskbar entry");
+    check(coversScreen(window), "the saver window does not cover the screen");
+
+    // A second start while the window is up leaves at once and opens nothing.
+    const std::size_t second = saver.start("/s");
+    check(saver.waitExit(10000, second) == 0, "the second saver did not leave at once");
+    check(topLevelWindows(saver.pid(second)).empty(), "the second saver left a window");
+    int windows = 0;
+    for (HWND h : topLevelWindows(0))
+        if (textOf(h) == wide(fs::SAVER_CAPTION)) ++windows;
+    check(windows == 1, "not exactly one saver window");
+
+    // Before arming (3.6 s) a key does nothing.
+    check(GetTickCount64() - shown < 2500, "too slow to press a key before the saver is armed");
+    key(window, 'A');
+    waitMs(400);
+    check(saver.running(), "a key before arming ended the saver");
+    // After arming a key ends it.
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    check(saver.running(), "the saver ended by itself");
+    key(window, 'A');
+    check(saver.waitExit(10000) == 0, "a key after arming did not end the saver");
+}
+
+// Pointer moves and clicks: ignored before arming; after it a click on the bare background ends
+// the saver.
+void saverClick() {
+    Saver saver("click");
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    auto click = [&](int x, int y) {
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+    PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(60, 60));
+    click(5, 5);
+    waitMs(400);
+    check(GetTickCount64() - shown < 3000, "too slow to click before the saver is armed");
+    check(saver.running(), "input before arming ended the saver");
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    click(5, 5);
+    check(saver.waitExit(10000) == 0, "a click on the background after arming did not end the saver");
+}
+
+const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
+
+HWND openSettings(Saver& saver) {
+    saver.start("/c");
+    HWND dialog = waitForCaption(saver.pid(), SetupCaption);
+    check(dialog != nullptr, "no settings dialog");
+    return dialog;
+}
+
+HWND delayBox(HWND dialog) {
+    HWND edit = child(dialog, [](HWND h) { return classOf(h) == "Edit"; });
+    check(edit != nullptr, "the dialog has no text box");
+    return edit;
+}
+
+void typeInto(HWND edit, const std::string& text) {
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+}
+
+void settingsSave() {
+    Saver saver("settings");
+    HWND dialog = openSettings(saver);
+    HWND edit = delayBox(dialog);
+    check(textOf(edit) == L"7", "without a config file the delay box does not show 7");
+    typeInto(edit, "12");
+    HWND ok = buttonNamed(dialog, "&OK");
+    check(ok != nullptr, "no OK button");
+    press(ok);
+    check(saver.waitExit(10000) == 0, "OK did not close the dialog and end the program");
+    check(readFile(saver.folder() / ProductIdentity::CONFIG_FILE) == "12\r\n", "the config file does not hold 12");
+}
+
+void settingsRejected() {
+    Saver saver("rejected");
+    HWND dialog = openSettings(saver);
+    typeInto(delayBox(dialog), "1");
+    press(buttonNamed(dialog, "&OK"));
+    const Box box = waitForBox(saver.pid());
+    expectBox(box, ProductIdentity::SCREENSAVER_NAME,
+              "The delay you entered was invalid. Please enter a delay between 2 and 30 seconds.", IDI_EXCLAMATION);
+    pressOk(box);
+    waitMs(500);
+    check(saver.running() && IsWindow(dialog), "the dialog did not stay open after the warning");
+    check(textOf(delayBox(dialog)) == L"1", "the text box lost the text as typed");
+    check(!stdfs::exists(saver.folder() / ProductIdentity::CONFIG_FILE), "a rejected delay was written");
+    // Escape leaves without writing.
+    key(delayBox(dialog), VK_ESCAPE);
+    check(saver.waitExit(10000) == 0, "Escape did not close the dialog");
+    check(!stdfs::exists(saver.folder() / ProductIdentity::CONFIG_FILE), "Escape wrote the config file");
+}
+
+// Registers this program as the machine's handler of web addresses for the length of a test
+// (in the test's own wine prefix), so what the shell is asked to open lands in `record`.
+class UrlRecorder {
+public:
+    explicit UrlRecorder(const stdfs::path& record) : record_(record) {
+        char self[MAX_PATH];
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        const std::string command = "\"" + std::string(self) + "\" record \"" + record.string() + "\" %1";
+        for (const char* scheme : {"https", "http"}) {
+            const std::string key = std::string("Software\\Classes\\") + scheme + "\\shell\\open\\command";
+            HKEY k;
+            if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &k,
+                                nullptr) != ERROR_SUCCESS)
+                continue;
+            char old[1024] = {};
+            DWORD size = sizeof(old);
+            if (RegQueryValueExA(k, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS)
+                previous_.emplace_back(key, old);
+            RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                           static_cast<DWORD>(command.size() + 1));
+            RegCloseKey(k);
+        }
+    }
+    ~UrlRecorder() {
+        for (const auto& [key, value] : previous_) {
+            HKEY k;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_WRITE, &k) != ERROR_SUCCESS) continue;
+            RegSetValueExA(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1));
+            RegCloseKey(k);
+        }
+    }
+    std::string waitForAddress(int timeoutMs) const {
+        const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+        while (GetTickCount64() < until) {
+            if (stdfs::exists(record_)) {
+                waitMs(100);
+                return readFile(record_);
+            }
+            waitMs(50);
+        }
+        return "";
+    }
+
+private:
+    stdfs::path record_;
+    std::vector<std::pair<std::string, std::string>> previous_;
+};
+
+void upgradeCheck() {
+    Saver saver("upgrade");
+    const stdfs::path record = saver.folder() / "opened.txt";
+    UrlRecorder recorder(record);
+    const int version = fs::readDatabaseVersion(saver.folder().string());
+    HWND dialog = openSettings(saver);
+    HWND upgrade = buttonNamed(dialog, "Check for &upgrades (update fixture list)");
+    check(upgrade != nullptr, "no upgrade button");
+    press(upgrade);
+    const std::string opened = recorder.waitForAddress(15000);
+    const std::string expected = ProductIdentity::SITE_ROOT + "/football/upgrade.cgi?db=" + std::to_string(version) +
+                                 "&ss=" + ProductIdentity::APP_VERSION + "&dn=" + ProductIdentity::devname;
+    check(opened == expected, "the shell was asked to open \"" + opened + "\", not \"" + expected + "\"");
+    check(saver.running(), "the dialog closed after the upgrade check");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    check(saver.waitExit(10000) == 0, "the close button did not end the program");
+}
+
+// The dial-up installer: the dialog's install button, the question, and then either the
+// could-not-find message or the installer started from a program folder whose path has blanks.
+void installerLaunch() {
+    Saver saver("installer");
+    HWND dialog = openSettings(saver);
+    HWND install = buttonNamed(dialog, "&Install Marrowfen Internet now!");
+    check(install != nullptr, "no install button");
+    // The dial-up panel, and its button, come up 20 s after the dialog.
+    const ULONGLONG until = GetTickCount64() + 30000;
+    while (!IsWindowVisible(install) && GetTickCount64() < until) waitMs(100);
+    check(IsWindowVisible(install), "the dial-up panel did not come up");
+
+    auto answerYes = [&] {
+        const Box question = waitForBox(saver.pid());
+        expectBox(question, fs::installerPromptTitle(), fs::installerPromptText(), IDI_QUESTION);
+        HWND yes = GetDlgItem(question.hwnd, IDYES);
+        check(yes != nullptr && GetDlgItem(question.hwnd, IDNO) != nullptr, "the question has no Yes and No");
+        press(yes);
+        waitMs(300);
+    };
+    press(install);
+    answerYes();
+    const Box missing = waitForBox(saver.pid());
+    expectBox(missing, fs::installerMissingTitle(), fs::installerMissingText(), IDI_INFORMATION);
+    pressOk(missing);
+
+    // This harness stands in for the installer and leaves a mark that it ran.
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    stdfs::copy_file(self, saver.folder() / fs::INSTALLER_FILE);
+    waitMs(300);
+    press(install);
+    answerYes();
+    const stdfs::path mark = saver.folder() / "installer-ran.txt";
+    const ULONGLONG started = GetTickCount64();
+    while (!stdfs::exists(mark) && GetTickCount64() - started < 15000) waitMs(100);
+    check(stdfs::exists(mark), "the installer did not start");
+    check(waitForWindow(saver.pid(), [](HWND h) { return classOf(h) == "#32770"; }, 1000) == nullptr,
+          "a message followed a started installer");
+    check(saver.running() && IsWindow(dialog), "the dialog closed after the installer launch");
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    check(saver.waitExit(10000) == 0, "the close button did not end the program");
+}
+
+// Started as the installer: leaves a mark beside itself, with its command text.
+int standInInstaller(const std::string& commandText) {
+    std::ofstream(stdfs::path(ownFolder()) / "installer-ran.txt", std::ios::binary) << commandText;
+    return 0;
+}
+
+// The URL handler: writes what follows "record FILE " on its command line, unchanged.
+int record(const std::string& commandText) {
+    std::string rest = commandText.substr(std::string("record ").size());
+    std::string file;
+    if (!rest.empty() && rest[0] == '"') {
+        const auto close = rest.find('"', 1);
+        file = rest.substr(1, close - 1);
+        rest = rest.substr(close + 1);
+    }
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    const std::string partial = file + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out << rest;
+    }
+    MoveFileA(partial.c_str(), file.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    const std::string commandText = fs::win32::commandText(GetCommandLineA());
+    if (commandText.rfind("record ", 0) == 0) return record(commandText);
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    if (stdfs::path(self).filename() == fs::INSTALLER_FILE) return standInInstaller(commandText);
+    const std::map<std::string, void (*)()> scenarios = {
+        {"invalid-command-line", invalidCommandLine},
+        {"invalid-empty-command-line", invalidEmptyCommandLine},
+        {"password", password},
+        {"preview", preview},
+        {"saver", saverRun},
+        {"saver-click", saverClick},
+        {"settings-save", settingsSave},
+        {"settings-rejected", settingsRejected},
+        {"upgrade-check", upgradeCheck},
+        {"installer-launch", installerLaunch},
+    };
+    const auto it = scenarios.find(commandText);
+    if (it == scenarios.end()) {
+        std::fprintf(stderr, "fs_e2e: unknown scenario \"%s\"\n", commandText.c_str());
+        return 2;
+    }
+    try {
+        it->second();
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "fs_e2e %s: FAILED: %s\n", commandText.c_str(), f.what.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fs_e2e %s: FAILED: %s\n", commandText.c_str(), e.what());
+        return 1;
+    }
+    std::printf("fs_e2e %s: passed\n", commandText.c_str());
+    return 0;
+}

@@ -1,0 +1,499 @@
+// A form shown as a native window: controls where the form puts them, changes mirrored both
+// ways, timers, input routed back to the form in twips, and the painting of drawn elements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/win32/form_window.h"
+#include "platform/win32/win32_platform.h"
+
+#include <commctrl.h>
+
+namespace fs::win32 {
+namespace {
+
+std::string windowText(HWND hwnd) {
+    char buffer[512] = {};
+    GetWindowTextA(hwnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string className(HWND hwnd) {
+    char buffer[64] = {};
+    GetClassNameA(hwnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+// The form's client area as the window paints it, pixel by pixel.
+class Snapshot {
+public:
+    Snapshot(FormWindow& window) {
+        GetClientRect(window.hwnd(), &client_);
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        window.paint(dc_, client_);
+    }
+    ~Snapshot() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+    int count(const RECT& r, COLORREF colour) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (GetPixel(dc_, x, y) == colour) ++n;
+        return n;
+    }
+    // The smallest rectangle holding every pixel in `r` that differs from `background`.
+    RECT ink(const RECT& r, COLORREF background) const {
+        RECT out{r.right, r.bottom, r.left, r.top};
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (GetPixel(dc_, x, y) != background) {
+                    out.left = std::min<LONG>(out.left, x);
+                    out.top = std::min<LONG>(out.top, y);
+                    out.right = std::max<LONG>(out.right, x + 1);
+                    out.bottom = std::max<LONG>(out.bottom, y + 1);
+                }
+        return out;
+    }
+
+private:
+    RECT client_{};
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    FormWindowTest() : form("adapterTestForm", platform) {
+        form.setCaption("Halmoor adapter test form");
+        form.setBorderStyle(BorderStyle::FixedSingle);
+        form.setBackColour(Colour::rgb(10, 20, 30));
+        form.move(0, 0);
+        form.setSize(9000, 6000);
+
+        panel = &form.add(ElementKind::Panel, "panel");
+        panel->setBackColour(Colour::rgb(255, 255, 0));
+        panel->move(300, 300);
+        panel->setSize(3600, 2400);
+
+        label = &form.add(ElementKind::Label, "label", panel);
+        label->setTransparent(true);
+        label->setForeColour(Colour::rgb(255, 0, 0));
+        label->setFont(Font{"Verdana", 12, true, false});
+        label->move(150, 150);
+        label->setAutoSize(true);
+        label->setText("Fish & Chips");
+
+        inner = &form.add(ElementKind::Button, "inner", panel);
+        inner->move(150, 1500);
+        inner->setSize(1800, 450);
+        inner->setText("&Install now");
+        inner->setAccessKeys(true);
+
+        text = &form.add(ElementKind::TextBox, "text");
+        text->move(4500, 300);
+        text->setSize(1200, 375);
+        text->setText("7");
+        text->setToolTip("Enter delay in seconds");
+
+        ok = &form.add(ElementKind::Button, "ok");
+        ok->move(4500, 1200);
+        ok->setSize(1215, 375);
+        ok->setText("Fish & Chips");
+
+        cancel = &form.add(ElementKind::Button, "cancel");
+        cancel->move(6000, 1200);
+        cancel->setSize(1335, 375);
+        cancel->setText("&Cancel");
+        cancel->setAccessKeys(true);
+
+        frame = &form.add(ElementKind::Frame, "frame");
+        frame->move(4500, 2100);
+        frame->setSize(3000, 1500);
+        frame->setText("Screensaver settings");
+        frame->setBackColour(Colour::systemColour(4));
+
+        tick = &form.addTimer("tick", 400, false);
+        tick->onTimer = [this] { ++ticks; };
+        ok->onClick = [this] { ++okClicks; };
+        inner->onClick = [this] { ++innerClicks; };
+        label->onClick = [this] { ++labelClicks; };
+        form.onClick = [this] { ++formClicks; };
+        form.onKeyDown = [this](int key, int) { keysDown.push_back(key); };
+        form.onKeyPress = [this](int c) { keysPressed.push_back(c); };
+        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back(PointF{x, y}); };
+        form.onUnload = [this] { ++unloads; };
+    }
+
+    void show() {
+        platform.showForm(form);
+        platform.pumpFor(50);
+        window = platform.formWindow(form);
+        ASSERT_NE(window, nullptr);
+        hwnd = window->hwnd();
+    }
+    POINT pixelCentre(const Element& e) const {
+        const RECT r = window->pixelRect(e);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void post(HWND target, UINT message, WPARAM w, LPARAM l) {
+        PostMessageA(target, message, w, l);
+        platform.pumpFor(30);
+    }
+    static LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+    Win32Platform platform;
+    Form form;
+    Element* panel = nullptr;
+    Element* label = nullptr;
+    Element* inner = nullptr;
+    Element* text = nullptr;
+    Element* ok = nullptr;
+    Element* cancel = nullptr;
+    Element* frame = nullptr;
+    Timer* tick = nullptr;
+    FormWindow* window = nullptr;
+    HWND hwnd = nullptr;
+    int ticks = 0, okClicks = 0, innerClicks = 0, labelClicks = 0, formClicks = 0, unloads = 0;
+    std::vector<int> keysDown, keysPressed;
+    std::vector<PointF> moves;
+};
+
+TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
+    show();
+    EXPECT_EQ(windowText(hwnd), "Halmoor adapter test form");
+    const struct {
+        Element* element;
+        const char* cls;
+    } cases[] = {{text, "Edit"}, {ok, "Button"}, {cancel, "Button"}, {inner, "Button"}};
+    for (const auto& c : cases) {
+        HWND control = window->controlOf(*c.element);
+        ASSERT_NE(control, nullptr) << c.element->name();
+        EXPECT_STRCASEEQ(className(control).c_str(), c.cls) << c.element->name();
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        const RECT wanted = window->pixelRect(*c.element);
+        EXPECT_EQ(r.left, wanted.left) << c.element->name();
+        EXPECT_EQ(r.top, wanted.top) << c.element->name();
+        EXPECT_EQ(r.right, wanted.right) << c.element->name();
+        EXPECT_EQ(r.bottom, wanted.bottom) << c.element->name();
+    }
+    // A button inside a panel sits at the panel's position plus its own.
+    const RECT innerRect = window->pixelRect(*inner);
+    EXPECT_EQ(innerRect.left, twipsToPixels(300 + 150, window->dpi()));
+    EXPECT_EQ(window->controlOf(*frame), nullptr);  // drawn, as labels are
+    // Only elements that ask for access keys read "&" as one.
+    EXPECT_EQ(windowText(window->controlOf(*ok)), "Fish && Chips");
+    EXPECT_EQ(windowText(window->controlOf(*cancel)), "&Cancel");
+    EXPECT_EQ(windowText(window->controlOf(*text)), "7");
+}
+
+TEST_F(FormWindowTest, TooltipsCoverControlsAndDrawnElementsThatHaveOne) {
+    label->setToolTip("Click here to go to the Cheap Calls web site!");
+    show();
+    EXPECT_EQ(SendMessageA(window->tooltips(), TTM_GETTOOLCOUNT, 0, 0), 2);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        char buffer[256] = {};
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.lpszText = buffer;
+        ASSERT_TRUE(SendMessageA(window->tooltips(), TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool)));
+        texts.push_back(buffer);
+        if (!(tool.uFlags & TTF_IDISHWND)) {
+            // The drawn label's tool covers the label, and nothing once it is hidden.
+            const RECT r = window->pixelRect(*label);
+            EXPECT_EQ(tool.rect.left, r.left);
+            EXPECT_EQ(tool.rect.bottom, r.bottom);
+        }
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Enter delay in seconds"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Click here to go to the Cheap Calls web site!"), texts.end());
+}
+
+TEST_F(FormWindowTest, AltWithAnAccessKeyPressesItsButton) {
+    int cancels = 0;
+    cancel->onClick = [&] { ++cancels; };
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    post(edit, WM_SYSCHAR, 'c', 1 | (1 << 29));
+    platform.pumpFor(50);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(okClicks, 0);
+}
+
+TEST_F(FormWindowTest, ANewDpiScalesControlsAndFonts) {
+    show();
+    const int before = window->dpi();
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    RECT suggested{outer.left, outer.top, outer.left + (outer.right - outer.left) * 3 / 2,
+                   outer.top + (outer.bottom - outer.top) * 3 / 2};
+    SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(before * 3 / 2, before * 3 / 2), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window->dpi(), before * 3 / 2);
+    RECT r;
+    GetWindowRect(window->controlOf(*ok), &r);
+    EXPECT_EQ(r.right - r.left, twipsToPixels(1215, before * 3 / 2));
+}
+
+TEST_F(FormWindowTest, TextFlowsBetweenTheFormAndTheTextBoxBothWays) {
+    show();
+    HWND edit = window->controlOf(*text);
+    text->setText("12");
+    EXPECT_EQ(windowText(edit), "12");
+    SetWindowTextA(edit, "7.5 s");
+    EXPECT_EQ(text->text(), "7.5 s");
+    // Typing reaches the form as well.
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    post(edit, WM_CHAR, '9', 1);
+    EXPECT_EQ(text->text(), "9");
+}
+
+TEST_F(FormWindowTest, ButtonsReportTheirOwnClicksAndHideWithTheirContainer) {
+    show();
+    SendMessageA(window->controlOf(*ok), BM_CLICK, 0, 0);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(IsWindowVisible(window->controlOf(*inner)));
+    panel->setVisible(false);
+    EXPECT_FALSE(IsWindowVisible(window->controlOf(*inner)));
+    panel->setVisible(true);
+    EXPECT_TRUE(IsWindowVisible(window->controlOf(*inner)));
+    // Moving the container moves the control with it.
+    panel->move(600, 300);
+    RECT r;
+    GetWindowRect(window->controlOf(*inner), &r);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, twipsToPixels(600 + 150, window->dpi()));
+}
+
+TEST_F(FormWindowTest, TheCloseButtonAsksTheFormWhichClosesThroughThePlatform) {
+    show();
+    platform.entryReturned();
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(platform.ended());  // the last form closed after the entry routine returned
+}
+
+TEST_F(FormWindowTest, TimersTickWhileEnabledAndEnablingRestartsTheCountdown) {
+    show();
+    tick->setEnabled(true);
+    platform.pumpFor(250);
+    EXPECT_EQ(ticks, 0);
+    tick->setEnabled(true);  // restarts: the next tick is 400 ms from now, not 150
+    platform.pumpFor(250);
+    EXPECT_EQ(ticks, 0);
+    platform.pumpFor(300);
+    EXPECT_EQ(ticks, 1);
+    tick->setEnabled(false);
+    platform.pumpFor(500);
+    EXPECT_EQ(ticks, 1);
+    tick->setInterval(100);
+    tick->setEnabled(true);
+    platform.pumpFor(450);
+    EXPECT_GE(ticks, 3);
+}
+
+TEST_F(FormWindowTest, KeysReachTheFormFirstWhateverHasTheFocusThenTheControl) {
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    post(edit, WM_KEYDOWN, 'A', 1 | (MapVirtualKeyA('A', MAPVK_VK_TO_VSC) << 16));
+    ASSERT_EQ(keysDown.size(), 1u);
+    EXPECT_EQ(keysDown[0], 'A');
+    ASSERT_EQ(keysPressed.size(), 1u);
+    EXPECT_EQ(keysPressed[0], 'a');
+    EXPECT_EQ(text->text(), "a");
+}
+
+TEST_F(FormWindowTest, EscapePressesTheCancelButtonAndEnterPressesNothingWithoutADefault) {
+    int cancels = 0;
+    cancel->onClick = [&] { ++cancels; };
+    form.cancelButton = cancel;
+    show();
+    HWND edit = window->controlOf(*text);
+    SetFocus(edit);
+    post(edit, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
+    EXPECT_EQ(okClicks + cancels, 0);
+    post(edit, WM_KEYDOWN, VK_ESCAPE, 1 | (MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(FormWindowTest, ClicksAndPointerMovesArriveInTwipsAndAreHitTested) {
+    show();
+    const int dpi = window->dpi();
+    post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(500, 40));
+    ASSERT_FALSE(moves.empty());
+    EXPECT_DOUBLE_EQ(moves.back().x, 500 * 1440.0 / dpi);
+    EXPECT_DOUBLE_EQ(moves.back().y, 40 * 1440.0 / dpi);
+    // The bare surface, then the label, then the panel beside the label.
+    const POINT bare{4, 4};
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(bare));
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 1);
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(pixelCentre(*label)));
+    post(hwnd, WM_LBUTTONUP, 0, at(pixelCentre(*label)));
+    EXPECT_EQ(labelClicks, 1);
+    const RECT p = window->pixelRect(*panel);
+    const POINT onPanel{p.right - 3, p.bottom - 3};
+    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(onPanel));
+    post(hwnd, WM_LBUTTONUP, 0, at(onPanel));
+    EXPECT_EQ(formClicks, 1);
+    EXPECT_EQ(labelClicks, 1);
+    // A button-up without a press on the window is no click.
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
+    show();
+    Snapshot shot(*window);
+    const COLORREF formColour = RGB(10, 20, 30), yellow = RGB(255, 255, 0), red = RGB(255, 0, 0);
+    EXPECT_EQ(shot.at(4, 4), formColour);
+    const RECT p = window->pixelRect(*panel);
+    EXPECT_EQ(shot.at(p.right - 3, p.bottom - 3), yellow);
+    // The label draws its text and lets the panel show between the letters.
+    const RECT l = window->pixelRect(*label);
+    EXPECT_GT(shot.count(l, red), 20);
+    EXPECT_GT(shot.count(l, yellow), 20);
+    // The text stays within the size measured for it and fills it.
+    const RECT ink = shot.ink(RECT{p.left, p.top, p.right, l.bottom + 10}, yellow);
+    const RECT buttonRect = window->pixelRect(*inner);
+    EXPECT_GE(ink.left, l.left);
+    EXPECT_LE(ink.right, l.right);
+    EXPECT_LE(ink.bottom, std::min(l.bottom, buttonRect.top));
+    EXPECT_GE(ink.right, l.right - 4);
+    // A hidden panel takes its children with it.
+    panel->setVisible(false);
+    Snapshot hidden(*window);
+    EXPECT_EQ(hidden.count(l, red), 0);
+    EXPECT_EQ(hidden.at(p.right - 3, p.bottom - 3), formColour);
+}
+
+TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont) {
+    frame->setForeColour(Colour::rgb(255, 0, 0));
+    frame->setFont(Font{"Verdana", 9.75, true, false});
+    show();
+    Snapshot shot(*window);
+    const RECT f = window->pixelRect(*frame);
+    const COLORREF inside = GetSysColor(4);
+    // The caption sits on the top edge; the inside keeps the frame's colour.
+    const RECT band{f.left + 12, f.top, f.right - 12, f.top + 20};
+    const int bandPixels = (band.right - band.left) * (band.bottom - band.top);
+    EXPECT_GT(shot.count(band, RGB(255, 0, 0)), 20);
+    const int boldInk = bandPixels - shot.count(band, inside);
+    frame->setFontBold(false);
+    Snapshot regular(*window);
+    EXPECT_LT(bandPixels - regular.count(band, inside), boldInk) << "bold is bolder";
+    frame->setFontBold(true);
+    EXPECT_EQ(shot.count(RECT{f.left, f.top + 30, f.right, f.bottom}, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(shot.at((f.left + f.right) / 2, (f.top + f.bottom) / 2), inside);
+    // The etched edge runs along the bottom.
+    const RECT bottom{f.left + 10, f.bottom - 3, f.right - 10, f.bottom};
+    EXPECT_LT(shot.count(bottom, inside), (bottom.right - bottom.left) * 3);
+}
+
+TEST_F(FormWindowTest, PicturesTakeTheirImagesSizeAndShowWhatLiesBehindTheirTransparentParts) {
+    const SizeF size = platform.imageSizeTwips("halfred");
+    EXPECT_DOUBLE_EQ(size.width, 8 * 15.0);  // drawn for 96 DPI: 15 twips a pixel
+    EXPECT_DOUBLE_EQ(size.height, 6 * 15.0);
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("no such image").width, 0);
+    Element& picture = form.add(ElementKind::Picture, "picture", panel);
+    picture.setImage("halfred");
+    picture.setTransparent(true);
+    picture.move(1800, 600);
+    picture.setSize(size.width * 4, size.height * 4);  // scaled with its element
+    show();
+    Snapshot shot(*window);
+    const RECT r = window->pixelRect(picture);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_EQ(shot.at(r.left + w / 4, r.top + h / 2), RGB(255, 0, 0));
+    EXPECT_EQ(shot.at(r.left + 3 * w / 4, r.top + h / 2), RGB(255, 255, 0));  // the panel behind
+}
+
+TEST_F(FormWindowTest, WingdingsSymbolsAreDrawn) {
+    Element& symbol = form.add(ElementKind::Label, "symbol", panel);
+    symbol.setTransparent(true);
+    symbol.setFont(Font{"Wingdings", 48, false, false});
+    symbol.move(1800, 150);
+    symbol.setSize(1215, 975);
+    symbol.setText(std::string(1, static_cast<char>(40)));
+    show();
+    Snapshot shot(*window);
+    const RECT r = window->pixelRect(symbol);
+    const int yellowPixels = shot.count(r, RGB(255, 255, 0));
+    const int all = (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_LT(yellowPixels, all - 100) << "the telephone symbol leaves ink";
+}
+
+TEST_F(FormWindowTest, ABorderlessMaximisedFormCoversTheScreenAboveOtherWindowsWithoutATaskbarEntry) {
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    form.setShowInTaskbar(false);
+    show();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP);
+    EXPECT_FALSE(GetWindowLongA(hwnd, GWL_STYLE) & WS_CAPTION);
+    const LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+    // The form learns the size it was given, in twips.
+    EXPECT_DOUBLE_EQ(form.width(), platform.screenSizeTwips().width);
+    EXPECT_DOUBLE_EQ(form.height(), platform.screenSizeTwips().height);
+}
+
+TEST_F(FormWindowTest, ABorderlessFormStandsExactlyWhereItIsPut) {
+    form.setBorderStyle(BorderStyle::None);
+    form.setShowInTaskbar(false);
+    const int dpi = platform.systemDpi();
+    form.move(pixelsToTwips(40, dpi), pixelsToTwips(30, dpi));
+    form.setSize(pixelsToTwips(300, dpi), pixelsToTwips(200, dpi));
+    show();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right, 340);
+    EXPECT_EQ(r.bottom, 230);
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(FormWindowTest, AFormWithATitleBarHasItsSizeInTwipsInsideItsBorders) {
+    show();
+    RECT r;
+    GetClientRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, twipsToPixels(9000, window->dpi()));
+    EXPECT_EQ(r.bottom - r.top, twipsToPixels(6000, window->dpi()));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    form.setCaption("Halmoor adapter test form renamed");
+    EXPECT_EQ(windowText(hwnd), "Halmoor adapter test form renamed");
+}
+
+}  // namespace
+}  // namespace fs::win32

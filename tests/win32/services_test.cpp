@@ -1,0 +1,176 @@
+// The Win32 services: command text, program folder, windows by caption, program start,
+// regional date order, text measuring.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/win32/command_line.h"
+#include "platform/win32/gdi_text.h"
+#include "platform/win32/win32_platform.h"
+#include "startup/identity.h"
+
+namespace fs::win32 {
+namespace {
+
+TEST(CommandText, DropsTheProgramsOwnNameAndTheBlanksAfterIt) {
+    const struct {
+        const char* commandLine;
+        const char* expected;
+    } cases[] = {
+        {"\"C:\\Windows\\fixturesaver.scr\" /s", "/s"},
+        {"C:\\WINDOWS\\FIXTUR~1.SCR /s", "/s"},
+        {"fixturesaver.scr   /c:1234", "/c:1234"},
+        {"fixturesaver.scr\t/p 1234", "/p 1234"},
+        {"\"C:\\Program Files\\Halmoor\\fixturesaver.scr\"", ""},
+        {"fixturesaver.scr", ""},
+        {"\"C:\\a b\\fixturesaver.scr\"/s", "/s"},
+        {"fixturesaver.scr  \"/s\"  trailing  ", "\"/s\"  trailing  "},
+        {"\"unclosed name /s", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(commandText(c.commandLine), c.expected) << c.commandLine;
+}
+
+TEST(DateOrder, FollowsTheOrderOfTheShortDatePattern) {
+    EXPECT_EQ(dateOrderOfPattern("dd/MM/yyyy"), DateOrder::DMY);
+    EXPECT_EQ(dateOrderOfPattern("d.M.yy"), DateOrder::DMY);
+    EXPECT_EQ(dateOrderOfPattern("M/d/yyyy"), DateOrder::MDY);
+    EXPECT_EQ(dateOrderOfPattern("yyyy-MM-dd"), DateOrder::YMD);
+    EXPECT_EQ(dateOrderOfPattern("yy/MM/dd"), DateOrder::YMD);
+    EXPECT_EQ(dateOrderOfPattern("gibberish"), DateOrder::MDY);
+}
+
+class Services : public ::testing::Test {
+protected:
+    Win32Platform platform;
+};
+
+TEST_F(Services, ProgramFolderIsTheRunningProgramsFolderWithoutATrailingSeparator) {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::string folder = platform.programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '\\');
+    EXPECT_EQ(std::string(path).rfind(folder + "\\", 0), 0u) << path;
+    // Files beside the program are addressed with the system's separator.
+    EXPECT_EQ(fileInFolder(folder, "halmoor.sdf"), folder + "\\halmoor.sdf");
+}
+
+TEST_F(Services, FindsATopLevelWindowByItsExactCaption) {
+    HWND window = CreateWindowExA(0, "STATIC", "Halmoor adapter test window", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(platform.topLevelWindowExists("Halmoor adapter test window"));
+    EXPECT_FALSE(platform.topLevelWindowExists("Halmoor adapter test"));
+    EXPECT_FALSE(platform.topLevelWindowExists("Halmoor adapter test window "));
+    DestroyWindow(window);
+    EXPECT_FALSE(platform.topLevelWindowExists("Halmoor adapter test window"));
+}
+
+class ProgramStart : public Services {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder = std::filesystem::path(temp) / ("fs start test " + std::to_string(GetCurrentProcessId()));
+        std::filesystem::create_directories(folder / "a b");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ProgramStart, StartsAProgramWhosePathHasBlanksAndGivesItsId) {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    const auto installer = folder / "a b" / "setup marrowfen.exe";
+    std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", installer);
+    EXPECT_GT(platform.startProgram(installer.string()), 0);
+}
+
+TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram) {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    // A command line split at its blanks would start "a.exe" here.
+    std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", folder / "a.exe");
+    EXPECT_EQ(platform.startProgram((folder / "a b" / "missing.exe").string()), 0);
+    EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe"), 0);
+}
+
+TEST_F(Services, DateOrderFollowsTheUsersShortDateFormat) {
+    char original[96] = {};
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, sizeof(original)), 0);
+    const struct {
+        const char* pattern;
+        DateOrder order;
+    } cases[] = {{"dd/MM/yyyy", DateOrder::DMY}, {"yyyy-MM-dd", DateOrder::YMD}, {"M/d/yyyy", DateOrder::MDY}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, c.pattern));
+        EXPECT_EQ(platform.dateOrder(), c.order) << c.pattern;
+    }
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+}
+
+TEST_F(Services, ScreenSizeIsThePrimaryScreenInTwips) {
+    const SizeF s = platform.screenSizeTwips();
+    const int dpi = platform.systemDpi();
+    EXPECT_DOUBLE_EQ(s.width, GetSystemMetrics(SM_CXSCREEN) * 1440.0 / dpi);
+    EXPECT_DOUBLE_EQ(s.height, GetSystemMetrics(SM_CYSCREEN) * 1440.0 / dpi);
+}
+
+TEST_F(Services, MonitorsStartWithThePrimaryScreen) {
+    const std::vector<RectF> monitors = platform.monitorsTwips();
+    ASSERT_EQ(monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+    const SizeF screen = platform.screenSizeTwips();
+    EXPECT_DOUBLE_EQ(monitors[0].left, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].top, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].width, screen.width);
+    EXPECT_DOUBLE_EQ(monitors[0].height, screen.height);
+}
+
+TEST_F(Services, MeasuredTextGrowsWithItsTextSizeAndWeight) {
+    const Font verdana{"Verdana", 12, false, false};
+    const Font bold{"Verdana", 12, true, false};
+    const Font big{"Verdana", 24, false, false};
+    const SizeF one = platform.measureText(verdana, "Halmoor FC");
+    EXPECT_GT(one.width, 0);
+    EXPECT_GT(one.height, 0);
+    EXPECT_GT(platform.measureText(bold, "Halmoor FC").width, one.width);
+    EXPECT_NEAR(platform.measureText(big, "Halmoor FC").width / one.width, 2.0, 0.25);
+    // Lines are measured separately: two lines are as wide as the wider and twice as high.
+    const SizeF two = platform.measureText(verdana, "Halmoor FC\r\nHalmoor");
+    EXPECT_DOUBLE_EQ(two.width, one.width);
+    EXPECT_NEAR(two.height, 2 * one.height, 1e-9);
+    // A label shows "&" as it stands, so it takes room.
+    EXPECT_GT(platform.measureText(verdana, "a&b").width, platform.measureText(verdana, "ab").width);
+    // An empty label still has the height of a line.
+    EXPECT_EQ(platform.measureText(verdana, "").width, 0);
+    EXPECT_DOUBLE_EQ(platform.measureText(verdana, "").height, one.height);
+}
+
+TEST(SymbolFonts, WingdingsCharactersHaveUnicodeStandIns) {
+    EXPECT_TRUE(isSymbolFont("Wingdings"));
+    EXPECT_TRUE(isSymbolFont("wingdings"));
+    EXPECT_FALSE(isSymbolFont("Verdana"));
+    EXPECT_EQ(symbolFallback("Wingdings", 40), L"\u260E");
+    EXPECT_EQ(symbolFallback("Wingdings", 159), L"\u2022");
+    EXPECT_EQ(symbolFallback("Wingdings", 58), L"\u2328");
+    EXPECT_TRUE(symbolFallback("Verdana", 40).empty());
+}
+
+TEST(Twips, ConvertWithTheDpi) {
+    EXPECT_EQ(twipsToPixels(1440, 96), 96);
+    EXPECT_EQ(twipsToPixels(15, 96), 1);
+    EXPECT_EQ(twipsToPixels(1440, 144), 144);
+    EXPECT_EQ(twipsToPixels(7.4, 96), 0);
+    EXPECT_DOUBLE_EQ(pixelsToTwips(96, 96), 1440);
+    EXPECT_DOUBLE_EQ(pixelsToTwips(3, 144), 30);
+}
+
+}  // namespace
+}  // namespace fs::win32
