@@ -160,6 +160,21 @@ set_saver)
     if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "a silent install set the screen saver"; fi
     run_installer /SETSAVER
     expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
+    # Windows starts the screen saver it names with /s: the saver window comes up from C:\windows
+    # and a key ends it once it is armed (3.6 s after the start).
+    wine "$(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" /s >/dev/null 2>&1 &
+    saver=$!
+    window=""
+    for _ in $(seq 1 150); do
+        window=$(xdotool search --onlyvisible --name '^Screensaver Main Form$' 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver showed no saver window"; }
+    sleep 4
+    xdotool windowfocus --sync "$window" key --clearmodifiers a
+    for _ in $(seq 1 100); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
+    ! kill -0 "$saver" 2>/dev/null || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver did not end on a key"; }
     ;;
 uninstall)
     [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"
