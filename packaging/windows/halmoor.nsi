@@ -191,8 +191,9 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
-  Delete "$WINDIR\fixturesaver.scr"
-  Delete "$WINDIR\Gradewell.exe"
+  ; A program still running goes at the next restart.
+  Delete /REBOOTOK "$WINDIR\fixturesaver.scr"
+  Delete /REBOOTOK "$WINDIR\Gradewell.exe"
   ; The database (the sample or one Gradewell installed), the settings the dialog saved, and what
   ; an interrupted write of either may have left.
   Delete "$WINDIR\${DATABASE_FILE}"
