@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
+
 namespace fs::sim {
 
 class Json {
@@ -50,7 +52,6 @@ private:
     std::vector<std::pair<std::string, Json>> members_;
 };
 
-// Windows-1252 bytes to UTF-8 (undefined codes become U+FFFD).
-std::string windows1252ToUtf8(const std::string& bytes);
+using fs::windows1252ToUtf8;
 
 }  // namespace fs::sim

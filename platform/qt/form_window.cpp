@@ -1,0 +1,548 @@
+#include "platform/qt/form_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/qt/qt_platform.h"
+
+namespace fs::qt {
+
+namespace {
+
+// A control that reports its own clicks and edits; the form's routing leaves it alone.
+bool isNativeControl(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+Qt::Alignment horizontal(Alignment a) {
+    switch (a) {
+        case Alignment::Right: return Qt::AlignRight;
+        case Alignment::Centre: return Qt::AlignHCenter;
+        case Alignment::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+Qt::CursorShape cursorShape(int pointer) {
+    switch (pointer) {
+        case 2: return Qt::CrossCursor;
+        case 3: return Qt::IBeamCursor;
+        case 5: case 15: return Qt::SizeAllCursor;
+        case 6: return Qt::SizeBDiagCursor;
+        case 7: return Qt::SizeVerCursor;
+        case 8: return Qt::SizeFDiagCursor;
+        case 9: return Qt::SizeHorCursor;
+        case 10: return Qt::UpArrowCursor;
+        case 11: return Qt::WaitCursor;
+        case 12: return Qt::ForbiddenCursor;
+        case 13: return Qt::BusyCursor;
+        case 14: return Qt::WhatsThisCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+// Shift state as the form's handlers take it: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Mouse buttons as the form's handlers take them: 1 left, 2 right, 4 middle.
+int buttonState(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+// The character a key stroke types, as a Windows-1252 code; 0 for none.
+int charCode(const QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.isEmpty()) return 0;
+    const std::string bytes = codePageText(text.left(1));
+    return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+}
+
+// A push button whose caption wraps onto more lines when it is wider than the button, as the
+// system's buttons do; Qt's own draws one line and cuts it.
+class WrappingButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap |
+                          (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                           : Qt::TextHideMnemonic);
+        painter.drawItemText(area, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
+}  // namespace
+
+int virtualKey(int k) {
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Backspace: return 0x08;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+        case Qt::Key_Return: case Qt::Key_Enter: return Key::Return;
+        case Qt::Key_Shift: return 0x10;
+        case Qt::Key_Control: return 0x11;
+        case Qt::Key_Alt: case Qt::Key_AltGr: return 0x12;
+        case Qt::Key_Pause: return 0x13;
+        case Qt::Key_CapsLock: return 0x14;
+        case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_Space: return 0x20;
+        case Qt::Key_PageUp: return 0x21;
+        case Qt::Key_PageDown: return 0x22;
+        case Qt::Key_End: return 0x23;
+        case Qt::Key_Home: return 0x24;
+        case Qt::Key_Left: return 0x25;
+        case Qt::Key_Up: return 0x26;
+        case Qt::Key_Right: return 0x27;
+        case Qt::Key_Down: return 0x28;
+        case Qt::Key_Print: return 0x2C;
+        case Qt::Key_Insert: return 0x2D;
+        case Qt::Key_Delete: return 0x2E;
+        case Qt::Key_Meta: case Qt::Key_Super_L: return 0x5B;
+        case Qt::Key_Super_R: return 0x5C;
+        case Qt::Key_Menu: return 0x5D;
+        case Qt::Key_NumLock: return 0x90;
+        case Qt::Key_ScrollLock: return 0x91;
+        default: return 0xFF;  // a key the code table lacks is still a key stroke
+    }
+}
+
+FormWindow::FormWindow(QtPlatform& platform, Form& form)
+    : QWidget(nullptr), platform_(platform), form_(&form), scale_(TwipsScale::ofPrimaryScreen()) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCursor(Qt::ArrowCursor);  // the pointer the window shows when it is not hidden
+    applyFormFrame();
+    formChanged(form, Change::Other);
+    for (const auto& e : form.elements()) widgets_[e.get()] = createWidget(*e);
+    for (const auto& e : form.elements()) apply(*e, Change::Other);
+    for (const auto& t : form.timers()) {
+        auto* timer = new QTimer(this);
+        timer->setTimerType(Qt::PreciseTimer);  // the default coarse timer may fire 5% early
+        Timer* model = t.get();
+        connect(timer, &QTimer::timeout, this, [this, model] {
+            if (form_ && !platform_.exiting()) model->fire();
+        });
+        timers_[model] = timer;
+    }
+    form.addObserver(this);
+}
+
+FormWindow::~FormWindow() {
+    if (form_) form_->removeObserver(this);
+}
+
+void FormWindow::detach() {
+    if (!form_) return;
+    for (auto& [model, timer] : timers_) timer->stop();
+    form_->removeObserver(this);
+    form_ = nullptr;
+}
+
+QWidget* FormWindow::widgetOf(const Element& element) const {
+    const auto it = widgets_.find(&element);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+QTimer* FormWindow::timerOf(const Timer& timer) const {
+    const auto it = timers_.find(&timer);
+    return it == timers_.end() ? nullptr : it->second;
+}
+
+QWidget* FormWindow::createWidget(Element& element) {
+    QWidget* parent = element.container() ? widgetOf(*element.container()) : this;
+    if (!parent) parent = this;
+    QWidget* w = nullptr;
+    switch (element.kind()) {
+        case ElementKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);  // a message holding markup shows it as it stands
+            label->setMargin(0);
+            label->setIndent(0);
+            w = label;
+            break;
+        }
+        case ElementKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setScaledContents(true);
+            w = picture;
+            break;
+        }
+        case ElementKind::Panel:
+            w = new QFrame(parent);
+            break;
+        case ElementKind::TextBox: {
+            auto* edit = new QLineEdit(parent);
+            Element* model = &element;
+            connect(edit, &QLineEdit::textEdited, this, [this, model](const QString& text) {
+                if (!form_ || platform_.exiting()) return;
+                mirroringEdit_ = true;
+                model->setText(codePageText(text));
+                mirroringEdit_ = false;
+            });
+            w = edit;
+            break;
+        }
+        case ElementKind::Button: {
+            auto* button = new WrappingButton(parent);
+            button->setAutoDefault(false);  // only the form's default button answers Enter
+            Element* model = &element;
+            connect(button, &QPushButton::clicked, this, [this, model] {
+                if (form_ && !platform_.exiting()) model->click();
+            });
+            w = button;
+            break;
+        }
+        case ElementKind::Frame:
+            w = new QGroupBox(parent);
+            break;
+    }
+    w->setObjectName(QString::fromStdString(element.name()));
+    return w;
+}
+
+void FormWindow::apply(Element& element, Change what) {
+    QWidget* w = widgetOf(element);
+    if (!w) return;
+    switch (what) {
+        case Change::Text:
+            applyText(element, w);
+            break;
+        case Change::Colours:
+            applyColours(element, w);
+            break;
+        case Change::Font:
+            w->setFont(toQFont(element.font()));
+            applyText(element, w);  // a symbol font draws other characters
+            break;
+        case Change::Visible:
+            if (element.kind() == ElementKind::Picture) applyPicture(element, w);
+            w->setVisible(element.visible());
+            break;
+        case Change::Position:
+        case Change::Size:
+            applyGeometry(element, w);
+            break;
+        case Change::Alignment:
+            applyOther(element, w);
+            break;
+        case Change::Other:
+            w->setFont(toQFont(element.font()));
+            applyText(element, w);
+            applyColours(element, w);
+            applyGeometry(element, w);
+            applyOther(element, w);
+            w->setVisible(element.visible());
+            break;
+    }
+}
+
+void FormWindow::applyText(Element& element, QWidget* w) {
+    switch (element.kind()) {
+        case ElementKind::Label:
+            static_cast<QLabel*>(w)->setText(isSymbolFont(element.font().name)
+                                                 ? symbolText(element.text())
+                                                 : labelText(element.text(), element.accessKeys()));
+            break;
+        case ElementKind::Button:
+            static_cast<QPushButton*>(w)->setText(captionText(element.text(), element.accessKeys()));
+            break;
+        case ElementKind::Frame:
+            static_cast<QGroupBox*>(w)->setTitle(captionText(element.text(), element.accessKeys()));
+            break;
+        case ElementKind::TextBox: {
+            if (mirroringEdit_) break;  // the edit itself made this change
+            auto* edit = static_cast<QLineEdit*>(w);
+            const QString text = displayText(element.text());
+            if (edit->text() != text) edit->setText(text);
+            break;
+        }
+        case ElementKind::Picture:
+        case ElementKind::Panel:
+            break;
+    }
+}
+
+void FormWindow::applyColours(Element& element, QWidget* w) {
+    const QPalette system = QApplication::palette();
+    QPalette p = w->palette();
+    const QColor fore = toQColor(element.foreColour(), system);
+    const QColor back = toQColor(element.backColour(), system);
+    switch (element.kind()) {
+        case ElementKind::TextBox:
+            p.setColor(QPalette::Text, fore);
+            p.setColor(QPalette::Base, back);
+            break;
+        case ElementKind::Button:
+            p.setColor(QPalette::ButtonText, fore);
+            break;
+        default:
+            p.setColor(QPalette::WindowText, fore);
+            p.setColor(QPalette::Window, back);
+            break;
+    }
+    w->setPalette(p);
+    const bool fills = element.kind() != ElementKind::TextBox && element.kind() != ElementKind::Button;
+    w->setAutoFillBackground(fills && !element.transparent());
+}
+
+void FormWindow::applyGeometry(Element& element, QWidget* w) {
+    w->setGeometry(scale_.toPixelsX(element.left()), scale_.toPixelsY(element.top()),
+                   scale_.toPixelWidth(element.width()), scale_.toPixelHeight(element.height()));
+}
+
+void FormWindow::applyOther(Element& element, QWidget* w) {
+    w->setToolTip(element.toolTip().empty() ? QString() : displayText(element.toolTip()));
+    if (element.mousePointer() == 0)
+        w->unsetCursor();
+    else
+        w->setCursor(cursorShape(element.mousePointer()));
+    switch (element.kind()) {
+        case ElementKind::Label: {
+            auto* label = static_cast<QLabel*>(w);
+            label->setAlignment(horizontal(element.alignment()) | Qt::AlignTop);
+            // A label that does not size itself wraps its text within its box, whatever its
+            // word-wrap setting, which only says how a self-sizing label grows.
+            label->setWordWrap(element.wordWrap() || !element.autoSize());
+            break;
+        }
+        case ElementKind::Picture:
+            static_cast<QLabel*>(w)->setFrameStyle(element.border() ? QFrame::Panel | QFrame::Sunken
+                                                                     : QFrame::NoFrame);
+            applyPicture(element, w);
+            break;
+        case ElementKind::Panel:
+            static_cast<QFrame*>(w)->setFrameStyle(element.border() ? QFrame::Panel | QFrame::Sunken
+                                                                     : QFrame::NoFrame);
+            break;
+        case ElementKind::TextBox:
+            static_cast<QLineEdit*>(w)->setAlignment(horizontal(element.alignment()) | Qt::AlignVCenter);
+            break;
+        case ElementKind::Button:
+        case ElementKind::Frame:
+            applyText(element, w);  // access keys may have changed
+            break;
+    }
+}
+
+void FormWindow::applyPicture(Element& element, QWidget* w) {
+    // An image is decoded when its picture is first shown, not before the first frame.
+    auto* picture = static_cast<QLabel*>(w);
+    if (element.image().empty()) {
+        picture->clear();
+    } else if (element.visible() || !picture->pixmap().isNull()) {
+        picture->setPixmap(platform_.image(element.image()));
+    }
+}
+
+void FormWindow::applyFormFrame() {
+    Qt::WindowFlags flags = form_->showInTaskbar() ? Qt::Window : Qt::Tool;
+    if (form_->borderStyle() == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form_->minButton()) flags |= Qt::WindowMinimizeButtonHint;
+        if (form_->maxButton()) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+    if (!form_->icon().empty()) setWindowIcon(QIcon(platform_.image(form_->icon())));
+}
+
+void FormWindow::applyFormGeometry() {
+    if (form_->windowState() == WindowState::Maximised) return;  // the screen decides
+    // The form's size is taken as the client area, so nothing the form places near its
+    // bottom or right edge is lost under the window manager's frame.
+    const QSize size(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height()));
+    if (form_->borderStyle() == BorderStyle::Sizable)
+        resize(size);
+    else
+        setFixedSize(size);
+    // A form's position counts from the primary screen's top-left corner.
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) origin = primary->geometry().topLeft();
+    move(origin + QPoint(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top())));
+}
+
+void FormWindow::showAsForm() {
+    create();
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    for (const auto& t : form_->timers()) timerChanged(*t);  // the timers count from now
+    if (form_->windowState() == WindowState::Normal)
+        show();
+    else
+        applyFormState();
+    raise();
+    activateWindow();
+}
+
+void FormWindow::elementChanged(Element& element, Change what) { apply(element, what); }
+
+void FormWindow::timerChanged(Timer& timer) {
+    QTimer* t = timerOf(timer);
+    if (!t) return;
+    // Enabling again or a new interval restarts the countdown.
+    if (form_ && form_->isOpen() && timer.running() && !platform_.exiting())
+        t->start(timer.interval());
+    else
+        t->stop();
+}
+
+void FormWindow::formChanged(Form& form, Change what) {
+    switch (what) {
+        case Change::Text:
+            if (isVisible()) platform_.captionChanged(windowTitle(), displayText(form.caption()));
+            setWindowTitle(displayText(form.caption()));
+            break;
+        case Change::Colours: {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, toQColor(form.backColour(), QApplication::palette()));
+            setPalette(p);
+            setAutoFillBackground(true);
+            break;
+        }
+        case Change::Position:
+        case Change::Size:
+            applyFormGeometry();
+            break;
+        default:
+            setWindowTitle(displayText(form.caption()));
+            formChanged(form, Change::Colours);
+            if (isVisible())
+                applyFormState();
+            else
+                applyFormFrame();  // new flags would hide a shown window
+            applyFormGeometry();
+            break;
+    }
+}
+
+void FormWindow::applyFormState() {
+    const bool borderless = form_->borderStyle() == BorderStyle::None;
+    switch (form_->windowState()) {
+        case WindowState::Maximised:
+            if (borderless && !isFullScreen()) {
+                // Without a window manager full screen alone would leave the default size.
+                if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+                showFullScreen();
+            } else if (!borderless && !isMaximized()) {
+                showMaximized();
+            }
+            break;
+        case WindowState::Minimised:
+            if (!isMinimized()) showMinimized();
+            break;
+        case WindowState::Normal:
+            if (isMinimized() || isMaximized() || isFullScreen()) showNormal();
+            break;
+    }
+}
+
+void FormWindow::formDestroyed(Form&) {
+    for (auto& [model, timer] : timers_) timer->stop();
+    form_ = nullptr;
+    platform_.windowLostForm(this);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The title bar's close button asks the form; the form decides whether it closes.
+    if (form_ && form_->isOpen()) {
+        event->ignore();
+        if (!platform_.exiting()) form_->deliverCloseRequest();
+        return;
+    }
+    event->accept();
+}
+
+PointF FormWindow::toTwips(QPointF at) const { return PointF{at.x() * scale_.x, at.y() * scale_.y}; }
+
+bool FormWindow::overNativeControl(QPointF at) const { return isNativeControl(childAt(at.toPoint())); }
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) return route(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Every input event of the window passes here once, whatever child lies under the pointer,
+// so the form's routing sees moves and clicks over labels and pictures too.
+bool FormWindow::route(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            break;
+        default:
+            return false;
+    }
+    if (!form_ || platform_.exiting()) return true;  // the program is ending: nothing more
+    Form& form = *form_;
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            form.deliverKey(virtualKey(key->key()), shiftState(key->modifiers()), charCode(key));
+            // A key that closed the form or ended the program goes no further.
+            return !form_ || !form.isOpen() || platform_.exiting();
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) pressOverNative_ = overNativeControl(mouse->position());
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            const bool native = pressOverNative_ || overNativeControl(mouse->position());
+            pressOverNative_ = false;
+            if (native) return false;  // the control reports its own click
+            form.deliverClick(toTwips(mouse->position()));
+            return !form_ || !form.isOpen() || platform_.exiting();
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            form.deliverMouseMove(toTwips(mouse->position()), buttonState(mouse->buttons()),
+                                  shiftState(mouse->modifiers()));
+            return !form_ || !form.isOpen() || platform_.exiting();
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace fs::qt

@@ -1,0 +1,74 @@
+// One native window for one form: a widget for each element at the form's twips, kept in step
+// with every change the portable code makes, the form's timers, and its input, handed to the
+// form's own routing.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+#include "platform/form.h"
+#include "platform/qt/qt_text.h"
+
+class QTimer;
+
+namespace fs::qt {
+
+class QtPlatform;
+
+class FormWindow final : public QWidget, public FormObserver {
+    Q_OBJECT
+
+public:
+    FormWindow(QtPlatform& platform, Form& form);
+    ~FormWindow() override;
+
+    // nullptr once the form is closed.
+    Form* form() const { return form_; }
+    // The form has closed: its timers stop, nothing more is mirrored or routed.
+    void detach();
+    // Shows the window as the form's state and border ask.
+    void showAsForm();
+
+    QWidget* widgetOf(const Element& element) const;
+    QTimer* timerOf(const Timer& timer) const;
+    const TwipsScale& scale() const { return scale_; }
+
+    void elementChanged(Element& element, Change what) override;
+    void timerChanged(Timer& timer) override;
+    void formChanged(Form& form, Change what) override;
+    void formDestroyed(Form& form) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createWidget(Element& element);
+    void apply(Element& element, Change what);
+    void applyText(Element& element, QWidget* widget);
+    void applyColours(Element& element, QWidget* widget);
+    void applyGeometry(Element& element, QWidget* widget);
+    void applyOther(Element& element, QWidget* widget);
+    void applyPicture(Element& element, QWidget* widget);
+    void applyFormFrame();
+    void applyFormGeometry();
+    void applyFormState();
+    bool route(QEvent* event);
+    bool overNativeControl(QPointF at) const;
+    PointF toTwips(QPointF at) const;
+
+    QtPlatform& platform_;
+    Form* form_;
+    TwipsScale scale_;
+    std::map<const Element*, QWidget*> widgets_;
+    std::map<const Timer*, QTimer*> timers_;
+    bool pressOverNative_ = false;
+    bool mirroringEdit_ = false;
+};
+
+// The virtual-key code of a Qt key (the codes the portable code compares against).
+int virtualKey(int qtKey);
+
+}  // namespace fs::qt

@@ -1,0 +1,293 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_text.h"
+
+namespace fs::qt {
+
+namespace {
+
+QString nativePath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Pending X requests (a pointer shown again just before the end) reach the server now.
+void flushDisplay() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
+}
+
+// The buttons of each style and the numbers the system's box returns for them.
+struct Choice {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+const std::vector<Choice>& choicesOf(int buttons) {
+    static const std::vector<Choice> table[6] = {
+        {{QMessageBox::Ok, 1}},
+        {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}},
+        {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}},
+        {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}},
+        {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}},
+        {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}},
+    };
+    return table[buttons >= 0 && buttons < 6 ? buttons : 0];
+}
+
+}  // namespace
+
+std::string commandText(int argc, char** argv) {
+    QString text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += QLatin1Char(' ');
+        text += QString::fromLocal8Bit(argv[i]);
+    }
+    return codePageText(text);
+}
+
+QtPlatform::QtPlatform(std::string programFolder) : folder_(std::move(programFolder)) {
+    if (folder_.empty())
+        folder_ = QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()).toStdString();
+    // The program ends when its forms say so, not when Qt sees no window.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() {
+    // A window still holds its form only while the form lives (a form tells when it goes).
+    for (FormWindow* w : windows_) delete w;
+    if (pointerHidden_) QGuiApplication::restoreOverrideCursor();
+}
+
+SizeF QtPlatform::screenSizeTwips() {
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return SizeF{0, 0};
+    return SizeF{screen->geometry().width() * s.x, screen->geometry().height() * s.y};
+}
+
+std::vector<RectF> QtPlatform::monitorsTwips() {
+    // Twips from the primary screen's top-left corner, as a form's position counts them.
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return {};
+    const QPoint origin = primary->geometry().topLeft();
+    std::vector<RectF> monitors;
+    auto add = [&](const QScreen* screen) {
+        const QRect g = screen->geometry().translated(-origin);
+        monitors.push_back(RectF{g.x() * s.x, g.y() * s.y, g.width() * s.x, g.height() * s.y});
+    };
+    add(primary);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    return monitors;
+}
+
+SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
+    // The same font and the same text the label widget draws.
+    const QFontMetricsF metrics(toQFont(font));
+    const QString shown = isSymbolFont(font.name) ? symbolText(text) : displayText(text);
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    if (shown.isEmpty()) return SizeF{0, metrics.height() * s.y};
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
+    return SizeF{r.width() * s.x, r.height() * s.y};
+}
+
+QWidget* QtPlatform::frontWindow() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if ((*it)->form() && (*it)->isVisible()) return *it;
+    return nullptr;
+}
+
+int QtPlatform::messageBox(const std::string& text, const std::string& title, int style) {
+    const int buttons = style & 0xF;
+    if (exiting_) return buttons == 4 || buttons == 3 ? MessageAnswer::No : MessageAnswer::Ok;
+    QMessageBox box(frontWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    box.setWindowTitle(displayText(title));
+    switch (style & 0xF0) {
+        case 16: box.setIcon(QMessageBox::Critical); break;
+        case 32: box.setIcon(QMessageBox::Question); break;
+        case 48: box.setIcon(QMessageBox::Warning); break;
+        case 64: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const std::vector<Choice>& choices = choicesOf(buttons);
+    std::map<QAbstractButton*, int> answers;
+    for (const Choice& c : choices) answers[box.addButton(c.button)] = c.answer;
+    box.setDefaultButton(choices.front().button);
+    // Escape and the close button give the way out: Cancel, No, or the only button.
+    QAbstractButton* escape = box.button(choices.back().button);
+    if (buttons == 2) escape = box.button(QMessageBox::Abort);
+    box.setEscapeButton(escape);
+    if (style & 0x10000) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
+    }
+    box.exec();
+    if (exiting_) return buttons == 4 || buttons == 3 ? MessageAnswer::No : MessageAnswer::Ok;
+    const auto it = answers.find(box.clickedButton());
+    return it != answers.end() ? it->second : answers[escape];
+}
+
+void QtPlatform::shellOpen(const Form*, const std::string& address) {
+    // A failure (no browser) is silent, as the callers expect.
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(windows1252ToUtf8(address)), QUrl::TolerantMode));
+}
+
+std::int64_t QtPlatform::startProgram(const std::string& path) {
+    // By its full path, detached, without a shell: blanks in the path are part of it.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(nativePath(path), {}, QString(), &pid)) return 0;
+    return pid;
+}
+
+void QtPlatform::showCursor(bool show) {
+    cursorCount_ += show ? 1 : -1;
+    const bool hide = cursorCount_ < 0;
+    if (hide == pointerHidden_) return;
+    pointerHidden_ = hide;
+    if (hide) {
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        flushDisplay();
+    }
+}
+
+bool QtPlatform::topLevelWindowExists(const std::string& caption) { return search_.exists(displayText(caption)); }
+
+void QtPlatform::exitProcess() {
+    if (exiting_) return;
+    exiting_ = true;
+    // Every form is over: its timers stop and the handler that called this gets no more
+    // events (a key's key-press after its key-down, for one).
+    for (FormWindow* w : windows_)
+        if (Form* f = w->form()) {
+            f->setOpen(false);
+            for (const auto& t : f->timers()) w->timerChanged(*t);
+        }
+    flushDisplay();
+    QCoreApplication::exit(0);
+}
+
+LocalDateTime QtPlatform::now() {
+    const QDateTime t = QDateTime::currentDateTime();
+    return LocalDateTime{t.date().year(), t.date().month(), t.date().day(),
+                         t.time().hour(), t.time().minute(), t.time().second(), t.time().msec()};
+}
+
+DateOrder QtPlatform::dateOrder() {
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = format.indexOf(QLatin1Char('d'));
+    const qsizetype m = format.indexOf(QLatin1Char('M'));
+    const qsizetype y = format.indexOf(QLatin1Char('y'));
+    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m)) return DateOrder::YMD;
+    if (m >= 0 && d >= 0 && m < d) return DateOrder::MDY;
+    return DateOrder::DMY;
+}
+
+QString QtPlatform::imagePath(const std::string& name) const {
+    return nativePath(folder_) + QStringLiteral("/images/") + QString::fromStdString(name) + QStringLiteral(".png");
+}
+
+const QPixmap& QtPlatform::image(const std::string& name) {
+    auto it = images_.find(name);
+    if (it == images_.end()) it = images_.emplace(name, QPixmap(imagePath(name))).first;
+    return it->second;
+}
+
+SizeF QtPlatform::imageSizeTwips(const std::string& name) {
+    // The size from the file's header; the pixels wait until the picture is shown.
+    const auto cached = images_.find(name);
+    const QSizeF size = cached != images_.end() ? cached->second.deviceIndependentSize()
+                                                : QSizeF(QImageReader(imagePath(name)).size());
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    return SizeF{std::max(0.0, size.width()) * s.x, std::max(0.0, size.height()) * s.y};
+}
+
+FormWindow* QtPlatform::windowOf(const Form& form) const {
+    for (FormWindow* w : windows_)
+        if (w->form() == &form) return w;
+    return nullptr;
+}
+
+std::vector<Form*> QtPlatform::openForms() const {
+    std::vector<Form*> forms;
+    for (FormWindow* w : windows_)
+        if (w->form()) forms.push_back(w->form());
+    return forms;
+}
+
+void QtPlatform::showForm(Form& form) {
+    if (exiting_ || form.isOpen()) return;
+    if (form.windowState() == WindowState::Maximised) {
+        form.move(0, 0);
+        form.setSize(screenSizeTwips().width, screenSizeTwips().height);
+    }
+    form.setOpen(true);
+    form.requestUnload = [this, &form] { closeForm(form); };
+    auto* window = new FormWindow(*this, form);
+    windows_.push_back(window);
+    search_.claim(displayText(form.caption()));
+    window->showAsForm();
+}
+
+void QtPlatform::closeForm(Form& form) {
+    if (!form.isOpen()) return;
+    form.setOpen(false);
+    if (form.onUnload) form.onUnload();
+    if (FormWindow* window = windowOf(form)) {
+        search_.release(window->windowTitle());
+        window->detach();
+        window->hide();
+        windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+        window->deleteLater();  // a handler of the window may still be running
+    }
+    if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
+}
+
+void QtPlatform::windowLostForm(FormWindow* window) {
+    search_.release(window->windowTitle());
+    window->hide();
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    window->deleteLater();
+    if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
+}
+
+void QtPlatform::captionChanged(const QString& before, const QString& after) {
+    if (before == after) return;
+    search_.release(before);
+    search_.claim(after);
+}
+
+int QtPlatform::exec() {
+    entryReturned_ = true;
+    if (exiting_ || windows_.empty()) return 0;
+    return QApplication::exec();
+}
+
+}  // namespace fs::qt

@@ -1,0 +1,138 @@
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <map>
+
+#include "platform/codepage.h"
+
+namespace fs::qt {
+
+QString displayText(const std::string& bytes) {
+    QString text = QString::fromStdString(windows1252ToUtf8(bytes));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::string codePageText(const QString& text) {
+    QString crlf = text;
+    crlf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return utf8ToWindows1252(crlf.toStdString());
+}
+
+QString captionText(const std::string& bytes, bool accessKeys) {
+    QString text = displayText(bytes);
+    if (!accessKeys) text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text;
+}
+
+QString labelText(const std::string& bytes, bool accessKeys) {
+    const QString text = displayText(bytes);
+    if (!accessKeys) return text;
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;  // the mark; "&&" keeps one
+        shown += text[i];
+    }
+    return shown;
+}
+
+bool isSymbolFont(const std::string& fontName) {
+    return QString::fromStdString(fontName).compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
+}
+
+QString symbolText(const std::string& bytes) {
+    // Wingdings codes with a Unicode symbol of the same meaning; any other code is drawn as
+    // the Windows-1252 character it would be in a text font.
+    static const std::map<unsigned char, char32_t> symbols = {
+        {33, U'\u270F'},  {34, U'\u2702'},  {35, U'\u2701'},  {40, U'\U0001F57F'}, {41, U'\u2706'},
+        {42, U'\u2709'},  {54, U'\u231B'},  {55, U'\u2328'},  {58, U'\U0001F5A5'}, {60, U'\U0001F4BE'},
+        {62, U'\u2707'},  {63, U'\u270D'},  {65, U'\u270C'},  {67, U'\U0001F44D'}, {68, U'\U0001F44E'},
+        {69, U'\u261C'},  {70, U'\u261E'},  {71, U'\u261D'},  {72, U'\u261F'},  {74, U'\u263A'},
+        {75, U'\U0001F610'}, {76, U'\u2639'}, {78, U'\u2620'}, {82, U'\u263C'},  {84, U'\u2744'},
+        {88, U'\u2720'},  {91, U'\u262F'},  {94, U'\u2648'},  {95, U'\u2649'},  {96, U'\u264A'},
+        {97, U'\u264B'},  {98, U'\u264C'},  {99, U'\u264D'},  {100, U'\u264E'}, {101, U'\u264F'},
+        {102, U'\u2650'}, {103, U'\u2651'}, {104, U'\u2652'}, {105, U'\u2653'}, {108, U'\u25CF'},
+        {110, U'\u25A0'}, {111, U'\u25A1'}, {117, U'\u25C6'}, {158, U'\u00B7'}, {159, U'\u2022'},
+        {167, U'\u25AA'}, {168, U'\u25FB'}, {171, U'\u2605'}, {251, U'\u2718'}, {252, U'\u2714'},
+    };
+    QString text;
+    for (unsigned char c : bytes) {
+        const auto it = symbols.find(c);
+        if (it != symbols.end()) {
+            const char32_t cp = it->second;
+            text += QString::fromUcs4(&cp, 1);
+        } else {
+            text += displayText(std::string(1, static_cast<char>(c)));
+        }
+    }
+    return text;
+}
+
+QFont toQFont(const Font& font) {
+    QFont f;
+    if (isSymbolFont(font.name)) {
+        f.setFamily(QStringLiteral("Symbola"));
+    } else if (font.name == "MS Sans Serif") {
+        f.setFamily(QApplication::font().family());
+    } else {
+        // The family fontconfig puts in place of a missing one, asked once per name: each new
+        // size of the rotation then finds its family at once instead of asking again.
+        static std::map<std::string, QString> standIns;
+        auto it = standIns.find(font.name);
+        if (it == standIns.end())
+            it = standIns.emplace(font.name, QFontInfo(QFont(QString::fromStdString(font.name))).family()).first;
+        f.setFamily(it->second);
+    }
+    f.setPointSizeF(font.size > 0 ? font.size : 1.0);
+    f.setBold(font.bold);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+QColor toQColor(Colour colour, const QPalette& palette) {
+    if (colour.system < 0) return QColor(colour.r, colour.g, colour.b);
+    switch (colour.system) {
+        case 4: return palette.color(QPalette::Window);             // menu background
+        case 5: return palette.color(QPalette::Base);               // window background
+        case 7: return palette.color(QPalette::Text);               // menu text
+        case 8: return palette.color(QPalette::WindowText);         // window text
+        case 13: return palette.color(QPalette::Highlight);
+        case 14: return palette.color(QPalette::HighlightedText);
+        case 15: return palette.color(QPalette::Button);            // button face
+        case 17: return palette.color(QPalette::Disabled, QPalette::Text);  // grey text
+        case 18: return palette.color(QPalette::ButtonText);
+        case 23: return palette.color(QPalette::ToolTipText);
+        case 24: return palette.color(QPalette::ToolTipBase);
+        default: return palette.color(QPalette::Window);
+    }
+}
+
+TwipsScale TwipsScale::ofPrimaryScreen() {
+    TwipsScale s;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (screen->logicalDotsPerInchX() > 0) s.x = 1440.0 / screen->logicalDotsPerInchX();
+        if (screen->logicalDotsPerInchY() > 0) s.y = 1440.0 / screen->logicalDotsPerInchY();
+    }
+    return s;
+}
+
+namespace {
+
+// A twips value that lies a hair above a whole pixel only through rounding is that pixel.
+int roundUp(double pixels) { return static_cast<int>(std::ceil(pixels - 1e-6)); }
+
+}  // namespace
+
+int TwipsScale::toPixelsX(double twips) const { return static_cast<int>(std::lround(twips / x)); }
+int TwipsScale::toPixelsY(double twips) const { return static_cast<int>(std::lround(twips / y)); }
+int TwipsScale::toPixelWidth(double twips) const { return twips > 0 ? roundUp(twips / x) : 0; }
+int TwipsScale::toPixelHeight(double twips) const { return twips > 0 ? roundUp(twips / y) : 0; }
+
+}  // namespace fs::qt

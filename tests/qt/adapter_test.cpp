@@ -1,0 +1,349 @@
+// The saver-like side of the adapter: a borderless maximised form over the whole screen, its
+// drawing in twips, text measured as drawn, input routed from every child, timers, the end.
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <vector>
+
+#include "qt_fixture.h"
+
+namespace fs::test {
+namespace {
+
+const Colour kBlack = Colour::rgb(0, 0, 0);
+const Colour kGrey = Colour::rgb(192, 192, 192);
+
+using SaverWindow = QtPlatformTest;
+
+TEST_F(SaverWindow, CoversTheWholeScreenWithoutFrameOrTaskbarEntry) {
+    Form form("screenSaverWindow", *platform);
+    form.setCaption("Screensaver Main Form");
+    form.setBackColour(kBlack);
+    form.setBorderStyle(BorderStyle::None);
+    form.setShowInTaskbar(false);
+    form.setWindowState(WindowState::Maximised);
+    form.setSize(15360, 10200);  // the design size; the screen wins once maximised
+    platform->showForm(form);
+
+    qt::FormWindow& w = windowOf(form);
+    EXPECT_EQ(w.geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(w.isFullScreen());
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Screensaver Main Form"));
+    // The form reads the screen in twips: 1024 x 768 pixels at 96 DPI.
+    EXPECT_DOUBLE_EQ(form.width(), 15360);
+    EXPECT_DOUBLE_EQ(form.height(), 11520);
+    EXPECT_DOUBLE_EQ(platform->screenSizeTwips().width, 15360);
+    const std::vector<RectF> monitors = platform->monitorsTwips();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_DOUBLE_EQ(monitors[0].left, 0);
+    EXPECT_DOUBLE_EQ(monitors[0].height, 11520);
+    EXPECT_EQ(w.grab().toImage().pixelColor(5, 5), QColor(0, 0, 0));
+}
+
+TEST_F(SaverWindow, DrawsTheCentredSplashAndItsLabelsAtTheirTwips) {
+    Form form("screenSaverWindow", *platform);
+    form.setBackColour(kBlack);
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    Element& splash = form.add(ElementKind::Panel, "Picture1");
+    splash.setBackColour(kGrey);
+    splash.setSize(4215, 3135);
+    Element& label = form.add(ElementKind::Label, "Label5", &splash);
+    label.setTransparent(true);
+    label.move(360, 0);
+    label.setSize(3615, 615);
+    Element& crest = form.add(ElementKind::Picture, "PicLogo");
+    crest.setImage("crest");
+    const SizeF crestSize = platform->imageSizeTwips("crest");
+    crest.setSize(crestSize.width, crestSize.height);
+    crest.setVisible(false);
+    const SizeF screen = platform->screenSizeTwips();
+    splash.move((screen.width - splash.width()) / 2, (screen.height - splash.height()) / 2);  // 5572.5, 4192.5
+    platform->showForm(form);
+
+    qt::FormWindow& w = windowOf(form);
+    QWidget* panel = w.widgetOf(splash);
+    EXPECT_EQ(panel->geometry(), QRect(372, 280, 281, 209));
+    EXPECT_LE(std::abs(panel->geometry().center().x() - w.rect().center().x()), 1);
+    EXPECT_LE(std::abs(panel->geometry().center().y() - w.rect().center().y()), 1);
+    EXPECT_EQ(w.widgetOf(label)->parentWidget(), panel);
+    EXPECT_EQ(w.widgetOf(label)->geometry(), QRect(24, 0, 241, 41));
+    EXPECT_DOUBLE_EQ(crestSize.width, 181 * 15);  // the image's own size, in twips
+    EXPECT_FALSE(w.widgetOf(crest)->isVisible());
+
+    const QImage frame = w.grab().toImage();
+    EXPECT_EQ(frame.pixelColor(512, 384), QColor(192, 192, 192));  // the splash, centred
+    EXPECT_EQ(frame.pixelColor(370, 384), QColor(0, 0, 0));
+    crest.move(6322.5, 576);
+    crest.setVisible(true);
+    EXPECT_TRUE(w.widgetOf(crest)->isVisible());
+    EXPECT_EQ(w.grab().toImage().pixelColor(422 + 90, 38 + 80), QColor(Qt::darkRed));
+}
+
+struct MeasureCase {
+    const char* fontName;
+    double size;
+    bool bold;
+    const char* text;
+    const char* drawnFamily;  // the installed family that stands in, or draws the symbols
+};
+
+class LabelMeasure : public QtPlatformTest, public ::testing::WithParamInterface<MeasureCase> {};
+
+TEST_P(LabelMeasure, TheFormReadsTheWidthTheWidgetDraws) {
+    const MeasureCase c = GetParam();
+    Form form("f", *platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    Element& label = form.add(ElementKind::Label, "jokeLabel");
+    label.setTransparent(true);
+    label.setAutoSize(true);
+    label.setFont(Font{c.fontName, c.size, c.bold, false});
+    label.setText(c.text);
+    platform->showForm(form);
+
+    auto* widget = qobject_cast<QLabel*>(windowOf(form).widgetOf(label));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(QFontInfo(widget->font()).family(), QString::fromLatin1(c.drawnFamily));
+    const QRectF drawn = QFontMetricsF(widget->font(), widget)
+                             .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, widget->text());
+    EXPECT_NEAR(label.width(), drawn.width() * 15, 1e-6);
+    EXPECT_NEAR(label.height(), drawn.height() * 15, 1e-6);
+    EXPECT_GE(widget->width(), drawn.width());
+    EXPECT_LT(widget->width(), drawn.width() + 1);
+
+    // A bigger size is wider: the shrink loop of the portable code sees real widths.
+    const double before = label.width();
+    label.setFontSize(c.size + 6);
+    EXPECT_GT(label.width(), before);
+    EXPECT_EQ(widget->width(), qt::TwipsScale::ofPrimaryScreen().toPixelWidth(label.width()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, LabelMeasure,
+    ::testing::Values(MeasureCase{"Verdana", 26, true, "Halmoor FC v Eastcliffe\r\nSaturday TODAY!", "DejaVu Sans"},
+                      MeasureCase{"Arial", 12, false, "Club trivia: founded by millworkers", "Liberation Sans"},
+                      MeasureCase{"Verdana", 8.25, false, "<b>not bold</b> & \xA3" "1", "DejaVu Sans"},
+                      MeasureCase{"Wingdings", 48, false, "(", "Symbola"}));
+
+TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
+    Form form("f", *platform);
+    Element& label = form.add(ElementKind::Label, "jokeLabel");
+    label.setAutoSize(true);
+    label.setText("<b>Kick-off</b> 3pm\r\nat <i>Moor Lane</i> \xA3" "5");
+    Element& symbol = form.add(ElementKind::Label, "Label26");
+    symbol.setFont(Font{"Wingdings", 12, false, false});
+    symbol.setText("\x9F");
+    platform->showForm(form);
+
+    auto* widget = qobject_cast<QLabel*>(windowOf(form).widgetOf(label));
+    EXPECT_EQ(widget->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(widget->wordWrap());  // a self-sizing label grows instead
+    EXPECT_EQ(widget->text(), QString::fromUtf8("<b>Kick-off</b> 3pm\nat <i>Moor Lane</i> \xC2\xA3" "5"));
+    const QFontMetricsF metrics(widget->font(), widget);
+    EXPECT_NEAR(label.height(), metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, QStringLiteral("a\nb")).height() * 15,
+                1e-6);
+    EXPECT_EQ(qobject_cast<QLabel*>(windowOf(form).widgetOf(symbol))->text(), QString(QChar(0x2022)));
+}
+
+TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {
+    const QFontMetricsF symbola(qt::toQFont(Font{"Wingdings", 48, false, false}));
+    for (const char* code : {"(", ":", "\x9F"}) {
+        const QString text = qt::symbolText(code);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_NE(text.front(), QLatin1Char(code[0])) << "code " << static_cast<int>(static_cast<unsigned char>(code[0]));
+        EXPECT_TRUE(symbola.inFontUcs4(text.toUcs4().front())) << text.toStdString();
+    }
+}
+
+using Routing = QtPlatformTest;
+
+struct RoutedForm {
+    explicit RoutedForm(Platform& platform) : form("f", platform) {
+        form.setBorderStyle(BorderStyle::None);
+        form.setSize(6000, 4500);  // 400 x 300 pixels
+        panel.move(1500, 1500);
+        panel.setSize(1500, 1500);
+        label.move(150, 150);
+        label.setSize(600, 300);
+        label.setText("crest");
+        label.onClick = [this] { ++labelClicks; };
+        edit.move(4500, 300);
+        edit.setSize(1200, 375);
+        button.move(4500, 1500);
+        button.setSize(1200, 450);
+        button.setText("&OK");
+        button.setAccessKeys(true);
+        button.onClick = [this] { ++buttonClicks; };
+        form.onClick = [this] { ++formClicks; };
+        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back({x, y}); };
+        form.onKeyDown = [this](int keyCode, int) { keys.push_back(keyCode); };
+        form.onKeyPress = [this](int charCode) { chars.push_back(charCode); };
+    }
+    Form form;
+    Element& panel = form.add(ElementKind::Panel, "Picture2");
+    Element& label = form.add(ElementKind::Label, "Label15", &panel);
+    Element& edit = form.add(ElementKind::TextBox, "Text1");
+    Element& button = form.add(ElementKind::Button, "Command1");
+    int labelClicks = 0, formClicks = 0, buttonClicks = 0;
+    std::vector<PointF> moves;
+    std::vector<int> keys, chars;
+};
+
+TEST_F(Routing, PointerMovesFromEveryChildReachTheFormsHitTest) {
+    RoutedForm f(*platform);
+    platform->showForm(f.form);
+    QWindow* window = handleOf(f.form);
+    QTest::mouseMove(window, QPoint(10, 20));
+    QTest::mouseMove(window, pixelOf(f.form, 1800, 1800));  // over the label on the panel
+    QTest::mouseMove(window, pixelOf(f.form, 1560, 2700));  // over the panel only
+    QTest::mouseMove(window, QPoint(40, 250));
+    ASSERT_EQ(f.moves.size(), 2u);
+    EXPECT_DOUBLE_EQ(f.moves[0].x, 150);
+    EXPECT_DOUBLE_EQ(f.moves[0].y, 300);
+    EXPECT_DOUBLE_EQ(f.moves[1].x, 600);
+    EXPECT_DOUBLE_EQ(f.moves[1].y, 3750);
+}
+
+TEST_F(Routing, ClicksReachTheElementOnTopOrTheBareSurface) {
+    RoutedForm f(*platform);
+    platform->showForm(f.form);
+    QWindow* window = handleOf(f.form);
+    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1800, 1800));
+    EXPECT_EQ(f.labelClicks, 1);
+    EXPECT_EQ(f.formClicks, 0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1560, 2700));  // the panel swallows it
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(f.labelClicks, 1);
+    EXPECT_EQ(f.formClicks, 1);
+    // A native button reports its own click, once.
+    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 5100, 1725));
+    EXPECT_EQ(f.buttonClicks, 1);
+    EXPECT_EQ(f.formClicks, 1);
+}
+
+TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
+    RoutedForm f(*platform);
+    platform->showForm(f.form);
+    auto* edit = qobject_cast<QLineEdit*>(windowOf(f.form).widgetOf(f.edit));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QWindow* window = handleOf(f.form);
+    QTest::keyClick(window, Qt::Key_1);
+    QTest::keyClick(window, Qt::Key_5);
+    QTest::keyClick(window, Qt::Key_Shift);
+    EXPECT_EQ(f.keys, (std::vector<int>{'1', '5', 0x10}));
+    EXPECT_EQ(f.chars, (std::vector<int>{'1', '5'}));
+    EXPECT_EQ(f.edit.text(), "15");  // the text box reports its own edits
+    f.edit.setText("7");
+    EXPECT_EQ(edit->text(), QStringLiteral("7"));
+    // Access keys on a control that shows them.
+    auto* ok = qobject_cast<QPushButton*>(windowOf(f.form).widgetOf(f.button));
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(ok->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
+}
+
+using Timers = QtPlatformTest;
+
+TEST_F(Timers, EnablingAgainRestartsTheCountdownAndDisabledTimersStayQuiet) {
+    Form form("f", *platform);
+    Timer& restarted = form.addTimer("Timer1", 300, true);
+    Timer& quiet = form.addTimer("Timer2", 50, false);
+    Timer& zero = form.addTimer("Timer3", 0, true);
+    QElapsedTimer clock;
+    qint64 firstTick = -1;
+    int quietTicks = 0, zeroTicks = 0;
+    restarted.onTimer = [&] {
+        if (firstTick < 0) firstTick = clock.elapsed();
+    };
+    quiet.onTimer = [&] { ++quietTicks; };
+    zero.onTimer = [&] { ++zeroTicks; };
+    clock.start();
+    platform->showForm(form);
+    EXPECT_EQ(windowOf(form).timerOf(restarted)->timerType(), Qt::PreciseTimer);
+    QTest::qWait(150);
+    restarted.setEnabled(true);  // already enabled: counts 300 ms from here
+    QTest::qWait(600);
+    EXPECT_GE(firstTick, 440);
+    EXPECT_EQ(quietTicks, 0);
+    EXPECT_EQ(zeroTicks, 0);
+    quiet.setEnabled(true);
+    QTest::qWait(140);
+    EXPECT_GE(quietTicks, 1);
+    quiet.setInterval(0);
+    const int stopped = quietTicks;
+    QTest::qWait(120);
+    EXPECT_EQ(quietTicks, stopped);
+}
+
+using Ending = QtPlatformTest;
+
+TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHandled) {
+    Form form("screenSaverWindow", *platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    Timer& arm = form.addTimer("Timer3", 200, true);
+    Timer& tick = form.addTimer("Timer1", 20, true);
+    bool armed = false;
+    int keys = 0, ticks = 0, clicks = 0;
+    arm.onTimer = [&] {
+        armed = true;
+        arm.setEnabled(false);
+    };
+    tick.onTimer = [&] { ++ticks; };
+    form.onClick = [&] { ++clicks; };
+    form.onKeyDown = [&](int, int) {
+        ++keys;
+        if (!armed) return;
+        platform->showCursor(true);
+        platform->exitProcess();
+    };
+    platform->showCursor(false);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    platform->showForm(form);
+    QWindow* window = handleOf(form);
+
+    QTest::keyClick(window, Qt::Key_A);
+    EXPECT_FALSE(platform->exiting());
+    QTest::qWait(350);
+    ASSERT_TRUE(armed);
+    QTest::keyClick(window, Qt::Key_Shift);
+    EXPECT_TRUE(platform->exiting());
+    EXPECT_EQ(platform->cursorCount(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const int ticksAtEnd = ticks;
+    QTest::keyClick(window, Qt::Key_B);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::qWait(100);
+    EXPECT_EQ(keys, 2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ticks, ticksAtEnd);
+    EXPECT_EQ(platform->messageBox("late", "late", MessageStyle::QuestionYesNoFront), MessageAnswer::No);
+}
+
+TEST_F(Ending, ThePointerStaysHiddenWhileTheDisplayCountIsBelowZero) {
+    platform->showCursor(false);
+    platform->showCursor(false);
+    platform->showCursor(true);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    platform->showCursor(true);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    platform->showCursor(true);  // count 1: still shown, and nothing left to restore
+    platform->showCursor(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(platform->cursorCount(), 0);
+}
+
+}  // namespace
+}  // namespace fs::test

@@ -1,0 +1,38 @@
+// The adapter suites run under Qt's offscreen platform on one 1024 x 768 screen at 96 DPI, so
+// twips come out at 15 a pixel and no display is needed.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    const std::string config =
+        (std::filesystem::temp_directory_path() / ("fixturesaver-offscreen-" + std::to_string(::getpid()) + ".json"))
+            .string();
+    std::ofstream(config) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+        "screens": [{"name": "test", "x": 0, "y": 0, "width": 1024, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    ::setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    // Keep the lock that stands in for X11 windows away from the user's own runtime folder.
+    const std::string runtime = (std::filesystem::temp_directory_path() /
+                                 ("fixturesaver-runtime-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::remove(config.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(runtime, ec);
+    return result;
+}

@@ -1,0 +1,146 @@
+// The desktop's services: message boxes, the shell, starting programs, the single-instance
+// test without X11, the command text.
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <thread>
+
+#include "qt_fixture.h"
+
+namespace fs::test {
+namespace {
+
+struct SeenBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text, title;
+    QList<QMessageBox::StandardButton> buttons;
+    bool onTop = false;
+};
+
+// Answers the next message box with `press` once it is up, noting what it showed.
+void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen.icon = box->icon();
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.onTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(box->standardButton(b));
+        std::sort(seen.buttons.begin(), seen.buttons.end());
+        box->button(press)->click();
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+struct BoxCase {
+    int style;
+    QMessageBox::StandardButton press;
+    QMessageBox::Icon icon;
+    QList<QMessageBox::StandardButton> buttons;  // sorted
+    int answer;
+    bool onTop;
+};
+
+class MessageBoxes : public QtPlatformTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
+    const BoxCase c = GetParam();
+    SeenBox seen;
+    answerNextBox(seen, c.press);
+    const int answer = platform->messageBox("Line one <b>\r\n\r\nline \xA3" "3", "Halmoor FC error!", c.style);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.buttons, c.buttons);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Line one <b>\n\nline \xC2\xA3" "3"));
+    EXPECT_EQ(seen.title, QStringLiteral("Halmoor FC error!"));
+    EXPECT_EQ(seen.onTop, c.onTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, MessageBoxes,
+    ::testing::Values(BoxCase{16, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, 1, false},
+                      BoxCase{48, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, 1, false},
+                      BoxCase{64, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, 1, false},
+                      BoxCase{65572, QMessageBox::Yes, QMessageBox::Question,
+                              {QMessageBox::Yes, QMessageBox::No}, 6, true},
+                      BoxCase{65572, QMessageBox::No, QMessageBox::Question,
+                              {QMessageBox::Yes, QMessageBox::No}, 7, true}));
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+using Services = QtPlatformTest;
+
+TEST_F(Services, TheShellOpensTheAddressAsBuilt) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    platform->shellOpen(nullptr, "https://example.test/football/bounce.cgi?devname=halmoor&v=1&where=cheapcalls");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toString(),
+              QStringLiteral("https://example.test/football/bounce.cgi?devname=halmoor&v=1&where=cheapcalls"));
+}
+
+TEST_F(Services, ProgramsStartByTheirFullPathWithoutAShell) {
+    std::filesystem::create_directories(folder.file("with blank"));
+    const std::string program = folder.file("with blank") + "/setup tool.sh";
+    const std::string marker = folder.file("started");
+    folder.write("with blank/setup tool.sh", "#!/bin/sh\necho ran > '" + marker + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    EXPECT_GT(platform->startProgram(program), 0);
+    for (int i = 0; i < 200 && !folder.exists("started"); ++i) QTest::qWait(10);
+    EXPECT_TRUE(folder.exists("started"));
+    EXPECT_EQ(platform->startProgram(folder.file("setup_marrowfen_internet_access.exe")), 0);
+    EXPECT_EQ(platform->startProgram(folder.file("with")), 0);  // never split at the blank
+}
+
+TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
+    const std::string caption = "Screensaver Main Form";
+    ASSERT_FALSE(platform->topLevelWindowExists(caption));
+    {
+        Form form("screenSaverWindow", *platform);
+        form.setCaption(caption);
+        platform->showForm(form);
+        EXPECT_TRUE(platform->topLevelWindowExists(caption));
+        EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main"));
+        // Another saver sees the lock, as a second process would.
+        QLockFile other(qt::WindowSearch::lockPath(QString::fromStdString(caption)));
+        EXPECT_FALSE(other.tryLock(0));
+        platform->closeForm(form);
+    }
+    EXPECT_FALSE(platform->topLevelWindowExists(caption));
+    // A lock held by another live process counts; a dead one's does not.
+    QLockFile held(qt::WindowSearch::lockPath(QString::fromStdString(caption)));
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_TRUE(platform->topLevelWindowExists(caption));
+    held.unlock();
+    EXPECT_FALSE(platform->topLevelWindowExists(caption));
+}
+
+TEST(CommandText, ArgumentsJoinWithOneBlankInTheCodePage) {
+    char program[] = "fixturesaver", a[] = "/c:1234", b[] = "x\xC2\xA3";
+    char* argv[] = {program, a, b, nullptr};
+    EXPECT_EQ(qt::commandText(3, argv), "/c:1234 x\xA3");
+    EXPECT_EQ(qt::commandText(1, argv), "");
+}
+
+}  // namespace
+}  // namespace fs::test
+
+#include "services_test.moc"

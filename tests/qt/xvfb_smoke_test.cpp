@@ -1,0 +1,164 @@
+// The real program on a real X server: `fixturesaver /s` opens a window that other programs
+// find by its caption, refuses a second saver, hides the pointer, and after arming ends on a
+// key with the pointer shown again. Run under xvfb-run with the program's path as argument.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string g_program;
+using Clock = std::chrono::steady_clock;
+
+pid_t start(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// Waits up to `timeout` for the process to end; its exit status, or -1 while it still runs.
+int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto until = Clock::now() + timeout;
+    do {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < until);
+    return -1;
+}
+
+std::string output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// Windows whose name is exactly the saver's caption, as xdotool finds them.
+std::vector<std::string> saverWindows() {
+    std::istringstream ids(output("xdotool search --name '^Screensaver Main Form$' 2>/dev/null"));
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;) found.push_back(id);
+    return found;
+}
+
+struct Cursor {
+    std::uint32_t serial = 0;
+    bool blank = true;
+};
+
+Cursor currentCursor(xcb_connection_t* c) {
+    Cursor cursor;
+    std::unique_ptr<xcb_xfixes_get_cursor_image_reply_t, decltype(&std::free)> reply(
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr), &std::free);
+    if (!reply) return cursor;
+    cursor.serial = reply->cursor_serial;
+    const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply.get());
+    const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply.get());
+    for (int i = 0; i < count; ++i)
+        if (pixels[i] >> 24) cursor.blank = false;  // any pixel not fully transparent
+    return cursor;
+}
+
+// The serials of the cursors shown since the last call, in order.
+std::vector<std::uint32_t> cursorChanges(xcb_connection_t* c, std::uint8_t xfixesEvent) {
+    std::vector<std::uint32_t> serials;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        if ((e->response_type & 0x7F) == xfixesEvent + XCB_XFIXES_CURSOR_NOTIFY)
+            serials.push_back(reinterpret_cast<xcb_xfixes_cursor_notify_event_t*>(e)->cursor_serial);
+        std::free(e);
+    }
+    return serials;
+}
+
+TEST(XvfbSmoke, SaverRunsFindableAloneHidesThePointerAndEndsOnAKeyWithThePointerBack) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    ASSERT_TRUE(xfixes && xfixes->present);
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_select_cursor_input(c, screen->root, XCB_XFIXES_CURSOR_NOTIFY_MASK_DISPLAY_CURSOR);
+    xcb_warp_pointer(c, XCB_NONE, screen->root, 0, 0, 0, 0, static_cast<std::int16_t>(screen->width_in_pixels / 2),
+                     static_cast<std::int16_t>(screen->height_in_pixels / 2));
+    xcb_flush(c);
+    const Cursor root = currentCursor(c);
+    ASSERT_FALSE(root.blank);
+    ASSERT_TRUE(saverWindows().empty());
+
+    const auto started = Clock::now();
+    const pid_t saver = start({g_program, "/s"});
+    ASSERT_GT(saver, 0);
+    std::vector<std::string> windows;
+    while (windows.empty() && Clock::now() - started < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = saverWindows();
+    }
+    ASSERT_EQ(windows.size(), 1u) << "the saver's window is found by its caption";
+    const std::string geometry = output("xdotool getwindowgeometry " + windows[0]);
+    EXPECT_NE(geometry.find(std::to_string(screen->width_in_pixels) + "x" + std::to_string(screen->height_in_pixels)),
+              std::string::npos)
+        << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Cursor hidden = currentCursor(c);
+    EXPECT_TRUE(hidden.blank) << "the pointer is hidden over the saver";
+
+    // A second saver sees the first one's window and leaves at once.
+    const pid_t second = start({g_program, "/s"});
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(waitFor(second, std::chrono::seconds(5)), 0);
+    EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1) << "the first saver goes on";
+    EXPECT_EQ(saverWindows().size(), 1u);
+
+    cursorChanges(c, xfixes->first_event);  // what came before the key does not count
+    std::this_thread::sleep_until(started + std::chrono::seconds(4));
+    ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1) << "nothing ended the saver before the key";
+    output("xdotool key a");
+    const int status = waitFor(saver, std::chrono::seconds(3));
+    if (status < 0) kill(saver, SIGKILL);
+    EXPECT_EQ(status, 0) << "a key after arming ends the saver";
+    EXPECT_TRUE(saverWindows().empty());
+
+    // The pointer came back before the window went: a cursor other than the hidden one and
+    // the root's was on the screen between the key and the end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<std::uint32_t> changes = cursorChanges(c, xfixes->first_event);
+    bool shownAgain = false;
+    for (std::uint32_t serial : changes)
+        if (serial != hidden.serial && serial != root.serial) shownAgain = true;
+    EXPECT_TRUE(shownAgain) << changes.size() << " cursor changes after the key";
+    EXPECT_FALSE(currentCursor(c).blank);
+    xcb_disconnect(c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) g_program = argv[1];
+    return RUN_ALL_TESTS();
+}
