@@ -25,18 +25,19 @@ int main(int argc, char** argv) {
     }
     if (request) qputenv("QT_QPA_PLATFORM", "xcb");  // another program's window is an X window
     QApplication app(argc, argv);
-    fs::qt::QtPlatform platform;
-    fs::FixtureSaverProgram program(platform, QRandomGenerator::system()->generate64());
-    if (!request) {
-        program.run(command);
-        return platform.exec();
-    }
-    std::optional<fs::qt::HostWindow> host = fs::qt::openHostWindow(*request, &error);
-    if (!host) {
+    // The host's window first: it outlives the saver's window drawn inside it.
+    std::optional<fs::qt::HostWindow> host;
+    if (request && !(host = fs::qt::openHostWindow(*request, &error))) {
         std::fprintf(stderr, "fixturesaver: %s\n", error.c_str());
         return 2;
     }
-    platform.drawInto(host->window.get(), host->size);
-    program.runSaverMode();
+    fs::qt::QtPlatform platform;
+    fs::FixtureSaverProgram program(platform, QRandomGenerator::system()->generate64());
+    if (host) {
+        platform.drawInto(host->window.get(), host->size);
+        program.runSaverMode();
+    } else {
+        program.run(command);
+    }
     return platform.exec();
 }

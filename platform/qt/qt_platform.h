@@ -46,7 +46,8 @@ public:
 
     // Draws the saver into `host` (XScreenSaver's window, not owned) instead of windows of its
     // own: its size, `size` in pixels, is the screen's; input, the pointer and the end are the
-    // host's business, and no single-instance test applies. Call before the first form shows.
+    // host's business, and no single-instance test applies. Call before the first form shows; the host must outlive
+    // the platform, since the windows drawn into it are its children.
     void drawInto(QWindow* host, QSize size);
     QWindow* host() const { return host_; }
 

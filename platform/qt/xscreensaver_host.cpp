@@ -26,6 +26,7 @@ bool readWindowId(const std::string& text, std::uint32_t* id) {
 
 std::optional<HostRequest> hostRequest(const std::vector<std::string>& args, const char* xscreensaverWindow,
                                        std::string* error) {
+    if (error) error->clear();
     std::optional<HostRequest> request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -51,7 +52,6 @@ std::optional<HostRequest> hostRequest(const std::vector<std::string>& args, con
         }
         request = r;
     }
-    if (error) error->clear();
     return request;
 }
 
