@@ -12,18 +12,8 @@
 namespace fs::test {
 namespace {
 
-class TwoScreens : public QtPlatformTest {
+class TwoScreens : public InstalledFolderTest {
 protected:
-    TwoScreens() {
-        // The program folder as installed: the sample database and the images beside it.
-        namespace stdfs = std::filesystem;
-        const stdfs::path assets(FIXTURESAVER_ASSETS);
-        stdfs::copy_file(assets / "halmoor.sdf", folder.file("halmoor.sdf"));
-        for (const auto& image : stdfs::directory_iterator(assets / "images"))
-            stdfs::copy_file(image.path(), stdfs::path(folder.file("images")) / image.path().filename(),
-                             stdfs::copy_options::overwrite_existing);
-        platform = std::make_unique<qt::QtPlatform>(folder.path());
-    }
     ~TwoScreens() override { program.reset(); }
 
     QScreen* side() const {

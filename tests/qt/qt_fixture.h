@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/form.h"
@@ -55,5 +56,21 @@ protected:
     TempFolder folder;
     std::unique_ptr<qt::QtPlatform> platform;
 };
+
+#ifdef FIXTURESAVER_ASSETS
+// The program folder as installed: the sample database and the real images beside it.
+class InstalledFolderTest : public QtPlatformTest {
+protected:
+    InstalledFolderTest() {
+        namespace stdfs = std::filesystem;
+        const stdfs::path assets(FIXTURESAVER_ASSETS);
+        stdfs::copy_file(assets / "halmoor.sdf", folder.file("halmoor.sdf"));
+        for (const auto& image : stdfs::directory_iterator(assets / "images"))
+            stdfs::copy_file(image.path(), stdfs::path(folder.file("images")) / image.path().filename(),
+                             stdfs::copy_options::overwrite_existing);
+        platform = std::make_unique<qt::QtPlatform>(folder.path());
+    }
+};
+#endif
 
 }  // namespace fs::test
