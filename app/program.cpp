@@ -16,6 +16,8 @@ void FixtureSaverProgram::run(const std::string& commandText) {
                  ModeStartups{[this] { startSaverMode(); }, [this] { startSettingsMode(); }});
 }
 
+void FixtureSaverProgram::runSaverMode() { startSaverMode(); }
+
 void FixtureSaverProgram::loadCatalogue() {
     loadDatabase(platform_, catalogue);
     appendBuiltInAds(catalogue);

@@ -103,6 +103,24 @@ protected:
     }
 };
 
+// Where a form's position puts its top-left corner on the desktop, in pixels: it counts from
+// the primary screen's top-left corner in the primary screen's twips.
+QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) origin = primary->geometry().topLeft();
+    return origin + QPoint(desktop.toPixelsX(form.left()), desktop.toPixelsY(form.top()));
+}
+
+// The scale a form measures itself in: a borderless form placed on another monitor (a monitor
+// cover) counts in that monitor's twips, as the monitor's size was given; any other form in
+// the primary screen's.
+TwipsScale scaleOf(const Form& form, bool embedded) {
+    if (embedded || form.borderStyle() != BorderStyle::None || form.windowState() != WindowState::Normal)
+        return TwipsScale::ofPrimaryScreen();
+    const QScreen* screen = QGuiApplication::screenAt(desktopPixel(form, TwipsScale::ofPrimaryScreen()));
+    return screen ? TwipsScale::of(screen) : TwipsScale::ofPrimaryScreen();
+}
+
 }  // namespace
 
 int virtualKey(int k) {
@@ -141,7 +159,12 @@ int virtualKey(int k) {
 }
 
 FormWindow::FormWindow(QtPlatform& platform, Form& form)
-    : QWidget(nullptr), platform_(platform), form_(&form), scale_(TwipsScale::ofPrimaryScreen()) {
+    : QWidget(nullptr),
+      platform_(platform),
+      form_(&form),
+      embedded_(platform.host() != nullptr),
+      scale_(scaleOf(form, embedded_)),
+      desktop_(TwipsScale::ofPrimaryScreen()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::ArrowCursor);  // the pointer the window shows when it is not hidden
     applyFormFrame();
@@ -368,9 +391,17 @@ void FormWindow::applyPicture(Element& element, QWidget* w) {
 }
 
 void FormWindow::applyFormFrame() {
+    if (embedded_) {
+        // The host takes the pointer and the keys; the window under it only draws.
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        return;
+    }
     Qt::WindowFlags flags = form_->showInTaskbar() ? Qt::Window : Qt::Tool;
     if (form_->borderStyle() == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
+        // A borderless form without a taskbar entry covers a screen (the saver, its monitor
+        // covers) and stays above the other windows, panels included.
+        if (!form_->showInTaskbar()) flags |= Qt::WindowStaysOnTopHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (form_->minButton()) flags |= Qt::WindowMinimizeButtonHint;
@@ -381,6 +412,12 @@ void FormWindow::applyFormFrame() {
 }
 
 void FormWindow::applyFormGeometry() {
+    if (embedded_) {
+        // At the form's twips inside the host, whatever its state.
+        setFixedSize(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height()));
+        move(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top()));
+        return;
+    }
     if (form_->windowState() == WindowState::Maximised) return;  // the screen decides
     // The form's size is taken as the client area, so nothing the form places near its
     // bottom or right edge is lost under the window manager's frame.
@@ -389,16 +426,21 @@ void FormWindow::applyFormGeometry() {
         resize(size);
     else
         setFixedSize(size);
-    // A form's position counts from the primary screen's top-left corner.
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) origin = primary->geometry().topLeft();
-    move(origin + QPoint(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top())));
+    move(desktopPixel(*form_, desktop_));
 }
 
 void FormWindow::showAsForm() {
     create();
-    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(this);
+        if (embedded_) handle->setParent(platform_.host());
+    }
     for (const auto& t : form_->timers()) timerChanged(*t);  // the timers count from now
+    if (embedded_) {
+        applyFormGeometry();
+        show();
+        return;
+    }
     if (form_->windowState() == WindowState::Normal)
         show();
     else
@@ -449,6 +491,7 @@ void FormWindow::formChanged(Form& form, Change what) {
 }
 
 void FormWindow::applyFormState() {
+    if (embedded_) return;  // the host's window has the state
     const bool borderless = form_->borderStyle() == BorderStyle::None;
     switch (form_->windowState()) {
         case WindowState::Maximised:
@@ -511,6 +554,7 @@ bool FormWindow::route(QEvent* event) {
             return false;
     }
     if (!form_ || platform_.exiting()) return true;  // the program is ending: nothing more
+    if (embedded_) return true;                        // the host ends the saver, not its input
     Form& form = *form_;
     switch (event->type()) {
         case QEvent::KeyPress: {

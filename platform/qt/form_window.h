@@ -61,7 +61,11 @@ private:
 
     QtPlatform& platform_;
     Form* form_;
+    // Drawn inside the platform's host window: no state, frame or input of its own.
+    bool embedded_;
+    // Twips of the window's own screen (its size and contents) and of the desktop (its position).
     TwipsScale scale_;
+    TwipsScale desktop_;
     std::map<const Element*, QWidget*> widgets_;
     std::map<const Timer*, QTimer*> timers_;
     bool pressOverNative_ = false;

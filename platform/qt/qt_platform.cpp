@@ -78,23 +78,36 @@ QtPlatform::~QtPlatform() {
     if (pointerHidden_) QGuiApplication::restoreOverrideCursor();
 }
 
+void QtPlatform::drawInto(QWindow* host, QSize size) {
+    host_ = host;
+    hostSize_ = size;
+}
+
 SizeF QtPlatform::screenSizeTwips() {
     const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    if (host_) return SizeF{hostSize_.width() * s.x, hostSize_.height() * s.y};
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return SizeF{0, 0};
     return SizeF{screen->geometry().width() * s.x, screen->geometry().height() * s.y};
 }
 
 std::vector<RectF> QtPlatform::monitorsTwips() {
-    // Twips from the primary screen's top-left corner, as a form's position counts them.
-    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    // The host's window is the only screen there is.
+    if (host_) {
+        const SizeF size = screenSizeTwips();
+        return {RectF{0, 0, size.width, size.height}};
+    }
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) return {};
+    // Positions count in the primary screen's twips from its top-left corner, as a form's
+    // position does; each size in its own screen's twips, as a form on it measures itself.
+    const TwipsScale desktop = TwipsScale::ofPrimaryScreen();
     const QPoint origin = primary->geometry().topLeft();
     std::vector<RectF> monitors;
     auto add = [&](const QScreen* screen) {
         const QRect g = screen->geometry().translated(-origin);
-        monitors.push_back(RectF{g.x() * s.x, g.y() * s.y, g.width() * s.x, g.height() * s.y});
+        const TwipsScale own = TwipsScale::of(screen);
+        monitors.push_back(RectF{g.x() * desktop.x, g.y() * desktop.y, g.width() * own.x, g.height() * own.y});
     };
     add(primary);
     for (const QScreen* screen : QGuiApplication::screens())
@@ -167,7 +180,7 @@ std::int64_t QtPlatform::startProgram(const std::string& path) {
 
 void QtPlatform::showCursor(bool show) {
     cursorCount_ += show ? 1 : -1;
-    const bool hide = cursorCount_ < 0;
+    const bool hide = cursorCount_ < 0 && !host_;  // the host's pointer is the host's
     if (hide == pointerHidden_) return;
     pointerHidden_ = hide;
     if (hide) {
@@ -178,7 +191,12 @@ void QtPlatform::showCursor(bool show) {
     }
 }
 
-bool QtPlatform::topLevelWindowExists(const std::string& caption) { return search_.exists(displayText(caption)); }
+bool QtPlatform::topLevelWindowExists(const std::string& caption) {
+    // Drawing into a host, the saver has no window of its own, and the host starts one saver
+    // for each of its windows.
+    if (host_) return false;
+    return search_.exists(displayText(caption));
+}
 
 void QtPlatform::exitProcess() {
     if (exiting_) return;
@@ -252,7 +270,7 @@ void QtPlatform::showForm(Form& form) {
     form.requestUnload = [this, &form] { closeForm(form); };
     auto* window = new FormWindow(*this, form);
     windows_.push_back(window);
-    search_.claim(displayText(form.caption()));
+    if (!host_) search_.claim(displayText(form.caption()));
     window->showAsForm();
 }
 
@@ -279,7 +297,7 @@ void QtPlatform::windowLostForm(FormWindow* window) {
 }
 
 void QtPlatform::captionChanged(const QString& before, const QString& after) {
-    if (before == after) return;
+    if (before == after || host_) return;
     search_.release(before);
     search_.claim(after);
 }

@@ -3,7 +3,10 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QWindow>
 
 #include <map>
 #include <string>
@@ -41,6 +44,13 @@ public:
     void showForm(Form& form) override;
     void closeForm(Form& form) override;
 
+    // Draws the saver into `host` (XScreenSaver's window, not owned) instead of windows of its
+    // own: its size, `size` in pixels, is the screen's; input, the pointer and the end are the
+    // host's business, and no single-instance test applies. Call before the first form shows; the host must outlive
+    // the platform, since the windows drawn into it are its children.
+    void drawInto(QWindow* host, QSize size);
+    QWindow* host() const { return host_; }
+
     // The entry routine has returned: runs the event loop for as long as a form is open and
     // the program has not ended. Returns the exit status.
     int exec();
@@ -63,6 +73,8 @@ private:
     QWidget* frontWindow() const;
 
     std::string folder_;
+    QPointer<QWindow> host_;
+    QSize hostSize_;
     WindowSearch search_;
     std::vector<FormWindow*> windows_;
     std::map<std::string, QPixmap> images_;

@@ -114,9 +114,11 @@ QColor toQColor(Colour colour, const QPalette& palette) {
     }
 }
 
-TwipsScale TwipsScale::ofPrimaryScreen() {
+TwipsScale TwipsScale::ofPrimaryScreen() { return of(QGuiApplication::primaryScreen()); }
+
+TwipsScale TwipsScale::of(const QScreen* screen) {
     TwipsScale s;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         if (screen->logicalDotsPerInchX() > 0) s.x = 1440.0 / screen->logicalDotsPerInchX();
         if (screen->logicalDotsPerInchY() > 0) s.y = 1440.0 / screen->logicalDotsPerInchY();
     }

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QString>
 
+class QScreen;
+
 #include <string>
 
 #include "platform/form.h"
@@ -38,10 +40,11 @@ QFont toQFont(const Font& font);
 // An RGB colour, or a system colour from the palette (4 menu background, 8 window text, ...).
 QColor toQColor(Colour colour, const QPalette& palette);
 
-// Twips per device-independent pixel of the primary screen (1440 / logical DPI).
+// Twips per device-independent pixel of a screen (1440 / its logical DPI).
 struct TwipsScale {
     double x = 15, y = 15;
     static TwipsScale ofPrimaryScreen();
+    static TwipsScale of(const QScreen* screen);
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
     // Sizes round up, so a text measured in twips fits the widget that draws it.

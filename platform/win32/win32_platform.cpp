@@ -48,34 +48,42 @@ SizeF Win32Platform::screenSizeTwips() {
     return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
 }
 
+std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int dpi, SizeF primaryScreen) {
+    std::vector<RectF> twips;
+    auto add = [&](const RECT& r) {
+        twips.push_back(RectF{pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi), pixelsToTwips(r.right - r.left, dpi),
+                              pixelsToTwips(r.bottom - r.top, dpi)});
+    };
+    for (const MonitorArea& m : monitors)
+        if (m.primary && twips.empty()) add(m.rect);
+    if (twips.empty()) twips.push_back(RectF{0, 0, primaryScreen.width, primaryScreen.height});
+    bool primarySeen = false;
+    for (const MonitorArea& m : monitors) {
+        if (m.primary && !primarySeen) {
+            primarySeen = true;
+            continue;
+        }
+        add(m.rect);
+    }
+    return twips;
+}
+
 // Desktop coordinates are physical pixels; in twips they are read at the system DPI, as the
 // screen's size is.
 std::vector<RectF> Win32Platform::monitorsTwips() {
-    struct Found {
-        std::vector<RECT> primary, others;
-    } found;
+    std::vector<MonitorArea> found;
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
             MONITORINFO info{};
             info.cbSize = sizeof(info);
             if (!GetMonitorInfoA(monitor, &info)) return TRUE;
-            auto* f = reinterpret_cast<Found*>(param);
-            (info.dwFlags & MONITORINFOF_PRIMARY ? f->primary : f->others).push_back(info.rcMonitor);
+            reinterpret_cast<std::vector<MonitorArea>*>(param)->push_back(
+                MonitorArea{info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    const int dpi = systemDpi();
-    std::vector<RectF> monitors;
-    if (found.primary.empty()) {
-        const SizeF s = screenSizeTwips();
-        monitors.push_back(RectF{0, 0, s.width, s.height});
-    }
-    for (const auto* list : {&found.primary, &found.others})
-        for (const RECT& r : *list)
-            monitors.push_back(RectF{pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi),
-                                     pixelsToTwips(r.right - r.left, dpi), pixelsToTwips(r.bottom - r.top, dpi)});
-    return monitors;
+    return monitorsInTwips(found, systemDpi(), screenSizeTwips());
 }
 
 SizeF Win32Platform::measureText(const Font& font, const std::string& text) {

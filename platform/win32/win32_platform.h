@@ -14,6 +14,16 @@ namespace fs::win32 {
 
 class FormWindow;
 
+// A monitor as the system lists it: its rectangle in desktop pixels, and whether it is primary.
+struct MonitorArea {
+    RECT rect;
+    bool primary;
+};
+
+// The monitors in twips read at `dpi`, the primary first and the others in the order given;
+// `primaryScreen` (twips) stands in for a primary the list lacks.
+std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int dpi, SizeF primaryScreen);
+
 class Win32Platform final : public Platform {
 public:
     Win32Platform();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/form.h"
@@ -29,7 +30,7 @@ protected:
         platform = std::make_unique<qt::QtPlatform>(folder.path());
     }
     ~QtPlatformTest() override {
-        const bool ended = platform->exiting();
+        const bool ended = platform && platform->exiting();
         platform.reset();
         if (ended) {
             // The end of the program stops every later event loop until the application's
@@ -55,5 +56,21 @@ protected:
     TempFolder folder;
     std::unique_ptr<qt::QtPlatform> platform;
 };
+
+#ifdef FIXTURESAVER_ASSETS
+// The program folder as installed: the sample database and the real images beside it.
+class InstalledFolderTest : public QtPlatformTest {
+protected:
+    InstalledFolderTest() {
+        namespace stdfs = std::filesystem;
+        const stdfs::path assets(FIXTURESAVER_ASSETS);
+        stdfs::copy_file(assets / "halmoor.sdf", folder.file("halmoor.sdf"));
+        for (const auto& image : stdfs::directory_iterator(assets / "images"))
+            stdfs::copy_file(image.path(), stdfs::path(folder.file("images")) / image.path().filename(),
+                             stdfs::copy_options::overwrite_existing);
+        platform = std::make_unique<qt::QtPlatform>(folder.path());
+    }
+};
+#endif
 
 }  // namespace fs::test

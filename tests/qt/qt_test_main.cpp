@@ -1,5 +1,7 @@
 // The adapter suites run under Qt's offscreen platform on one 1024 x 768 screen at 96 DPI, so
-// twips come out at 15 a pixel and no display is needed.
+// twips come out at 15 a pixel and no display is needed. Built with FIXTURESAVER_TWO_SCREENS, a
+// second screen of 800 x 600 at 120 DPI (12 twips a pixel) stands to the right of the first.
+// The offscreen platform takes its screens in the order of their names: the first is primary.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,8 +19,13 @@ int main(int argc, char** argv) {
         (std::filesystem::temp_directory_path() / ("fixturesaver-offscreen-" + std::to_string(::getpid()) + ".json"))
             .string();
     std::ofstream(config) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
-        "screens": [{"name": "test", "x": 0, "y": 0, "width": 1024, "height": 768,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})";
+        "screens": [{"name": "main", "x": 0, "y": 0, "width": 1024, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0})"
+#ifdef FIXTURESAVER_TWO_SCREENS
+                          R"(, {"name": "side", "x": 1024, "y": 0, "width": 800, "height": 600,
+                     "logicalDpi": 120, "logicalBaseDpi": 120, "dpr": 1.0})"
+#endif
+                          "]}";
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     ::setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
     // Keep the lock that stands in for X11 windows away from the user's own runtime folder.

@@ -18,18 +18,8 @@
 namespace fs::test {
 namespace {
 
-class RealWindows : public QtPlatformTest {
+class RealWindows : public InstalledFolderTest {
 protected:
-    RealWindows() {
-        // The program folder as installed: the sample database and the images beside it.
-        namespace stdfs = std::filesystem;
-        const stdfs::path assets(FIXTURESAVER_ASSETS);
-        stdfs::copy_file(assets / "halmoor.sdf", folder.file("halmoor.sdf"));
-        for (const auto& image : stdfs::directory_iterator(assets / "images"))
-            stdfs::copy_file(image.path(), stdfs::path(folder.file("images")) / image.path().filename(),
-                             stdfs::copy_options::overwrite_existing);
-        platform = std::make_unique<qt::QtPlatform>(folder.path());
-    }
     ~RealWindows() override { program.reset(); }
 
     FixtureSaverProgram& run(const std::string& commandText) {

@@ -21,10 +21,10 @@ struct Shown {
 };
 
 // A loaded saver window whose message timer is ticked by hand, a delay apart.
-class RotationBench {
+class RotationBench : public test::LoadedWindow {
 public:
     explicit RotationBench(MessageCatalogue c, SizeF screen = {15360, 11520}, std::uint64_t seed = 42)
-        : platform(config(screen)), catalogue(std::move(c)), random(seed) {
+        : LoadedWindow(screen, std::move(c), seed) {
         window.form.setSize(screen.width, screen.height);  // as maximised
         window.jokeLabel.setAlignment(Alignment::Centre);
     }
@@ -36,17 +36,6 @@ public:
         EXPECT_TRUE(l.visible());
         return Shown{l.text(), l.foreColour(), l.font(), l.left(), l.top(), l.width(), l.height()};
     }
-
-    static sim::SimConfig config(SizeF screen) {
-        sim::SimConfig c;
-        c.screen = screen;
-        return c;
-    }
-
-    sim::SimPlatform platform;
-    MessageCatalogue catalogue;
-    SaverRandom random;
-    screenSaverWindow window{platform, catalogue, random};
 };
 
 char kindOf(const std::string& text) { return text.empty() ? '?' : text[0]; }

@@ -101,6 +101,21 @@ public:
     FixtureSaverProgram program;
 };
 
+// A saver window declared (its Form_Load run) but not shown, on a screen of the given size.
+struct LoadedWindow {
+    explicit LoadedWindow(SizeF screen = {15360, 11520}, MessageCatalogue c = {}, std::uint64_t seed = 1)
+        : platform(config(screen)), catalogue(std::move(c)), random(seed) {}
+    static sim::SimConfig config(SizeF screen) {
+        sim::SimConfig c;
+        c.screen = screen;
+        return c;
+    }
+    sim::SimPlatform platform;
+    MessageCatalogue catalogue;
+    SaverRandom random;
+    screenSaverWindow window{platform, catalogue, random};
+};
+
 // Within `sds` standard deviations of the expected share of n draws.
 inline ::testing::AssertionResult shareNear(long hits, long n, double p, double sds = 5) {
     const double share = static_cast<double>(hits) / static_cast<double>(n);

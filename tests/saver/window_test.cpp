@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_platform.h"
+#include "saver_scenario.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -11,18 +12,7 @@ namespace {
 
 using ID = ProductIdentity;
 
-struct LoadedWindow {
-    explicit LoadedWindow(SizeF screen = {15360, 11520}) : platform(config(screen)) {}
-    static sim::SimConfig config(SizeF screen) {
-        sim::SimConfig c;
-        c.screen = screen;
-        return c;
-    }
-    sim::SimPlatform platform;
-    MessageCatalogue catalogue;
-    SaverRandom random;
-    screenSaverWindow window{platform, catalogue, random};
-};
+using test::LoadedWindow;
 
 TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey) {
     LoadedWindow w;

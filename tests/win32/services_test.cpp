@@ -33,6 +33,28 @@ TEST(CommandText, DropsTheProgramsOwnNameAndTheBlanksAfterIt) {
     for (const auto& c : cases) EXPECT_EQ(commandText(c.commandLine), c.expected) << c.commandLine;
 }
 
+// Rectangles as left, top, width, height, for comparing whole lists.
+std::vector<std::vector<double>> sides(const std::vector<RectF>& rects) {
+    std::vector<std::vector<double>> out;
+    for (const RectF& r : rects) out.push_back({r.left, r.top, r.width, r.height});
+    return out;
+}
+
+TEST(MonitorsInTwips, ThePrimaryComesFirstAndEveryRectangleIsReadAtTheDesktopDpi) {
+    const SizeF screen{19200, 10800};
+    // Left of the primary, the primary, right of it and higher up; in pixels.
+    const std::vector<MonitorArea> three = {
+        {RECT{-1280, 0, 0, 1024}, false}, {RECT{0, 0, 1920, 1080}, true}, {RECT{1920, -200, 3840, 1000}, false}};
+    using Sides = std::vector<std::vector<double>>;
+    EXPECT_EQ(sides(monitorsInTwips(three, 96, screen)),
+              (Sides{{0, 0, 28800, 16200}, {-19200, 0, 19200, 15360}, {28800, -3000, 28800, 18000}}));
+    EXPECT_EQ(sides(monitorsInTwips(three, 144, screen))[2], (std::vector<double>{19200, -2000, 19200, 12000}));
+    // No primary listed (the call failed): the primary screen's size stands in, the rest follow.
+    EXPECT_EQ(sides(monitorsInTwips({{RECT{1920, 0, 3840, 1080}, false}}, 96, screen)),
+              (Sides{{0, 0, 19200, 10800}, {28800, 0, 28800, 16200}}));
+    EXPECT_EQ(sides(monitorsInTwips({}, 96, screen)), (Sides{{0, 0, 19200, 10800}}));
+}
+
 TEST(DateOrder, FollowsTheOrderOfTheShortDatePattern) {
     EXPECT_EQ(dateOrderOfPattern("dd/MM/yyyy"), DateOrder::DMY);
     EXPECT_EQ(dateOrderOfPattern("d.M.yy"), DateOrder::DMY);

@@ -1,0 +1,164 @@
+# Packaging: the Windows installer (NSIS, target `windows_installer`) and the Debian package
+# (CPack DEB: `cpack --config build/linux/CPackConfig.cmake`). Included last by the top-level
+# CMakeLists.txt, once every program target exists.
+
+# "Halmoor FC Screensaver" -> "halmoor-fc-screensaver": the package and its folder.
+string(TOLOWER "${FS_SCREENSAVER_NAME}" fs_package_name)
+string(REGEX REPLACE "[^a-z0-9]+" "-" fs_package_name "${fs_package_name}")
+string(REGEX REPLACE "^-|-$" "" fs_package_name "${fs_package_name}")
+set(FS_PACKAGE_NAME "${fs_package_name}" CACHE STRING "Name of the installed package, its folder and its launchers")
+
+set(FS_DATABASE_FILE "${FS_DEVNAME}.sdf")
+set(FS_CONFIG_FILE "${FS_DEVNAME}_config.ini")
+set(fs_sample_database ${PROJECT_SOURCE_DIR}/assets/halmoor.sdf)
+set(fs_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+set(fs_package_out ${CMAKE_BINARY_DIR}/packages)
+
+if(WIN32)
+  # Everything goes into the Windows directory: Gradewell installs downloaded databases there,
+  # and the screen saver reads its database from its own folder.
+  find_program(FS_MAKENSIS makensis)
+  if(NOT FS_MAKENSIS)
+    message(STATUS "makensis not found: no Windows installer target")
+    return()
+  endif()
+  # The sample's edition (the whole number on its fourth line): a reinstall keeps a database of
+  # the same or a newer edition. (The Linux package's install script reads it from the files.)
+  file(READ ${fs_sample_database} fs_sample_head LIMIT 4096)
+  if(NOT fs_sample_head MATCHES "^[^\r\n]*\r?\n[^\r\n]*\r?\n[^\r\n]*\r?\n([0-9]+)\r?\n")
+    message(FATAL_ERROR "The sample database's fourth line is not its edition: ${fs_sample_database}")
+  endif()
+  set(FS_SAMPLE_EDITION ${CMAKE_MATCH_1})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${fs_sample_database})
+  set(fs_installer ${fs_package_out}/${FS_PACKAGE_NAME}-${PROJECT_VERSION}-setup.exe)
+  set(fs_nsi ${fs_packaging_dir}/windows/halmoor.nsi)
+  # The file version Windows shows has four numbers.
+  string(REPLACE "." ";" fs_version_numbers "${PROJECT_VERSION}")
+  list(APPEND fs_version_numbers 0 0 0 0)
+  list(SUBLIST fs_version_numbers 0 4 fs_version_numbers)
+  list(JOIN fs_version_numbers "." fs_file_version)
+  set(fs_nsis_defines
+      "-DPRODUCT_NAME=${FS_SCREENSAVER_NAME}"
+      "-DPACKAGE_NAME=${FS_PACKAGE_NAME}"
+      "-DFILE_VERSION=${fs_file_version}"
+      "-DPUBLISHER=${FS_SCREENSAVER_COMPANY}"
+      "-DVERSION=${PROJECT_VERSION}"
+      "-DDEVNAME=${FS_DEVNAME}"
+      "-DOUTFILE=${fs_installer}"
+      "-DGRADEWELL_EXE=$<TARGET_FILE:Gradewell>"
+      "-DDATABASE=${fs_sample_database}"
+      "-DSAMPLE_VERSION=${FS_SAMPLE_EDITION}")
+  set(fs_installer_depends Gradewell ${fs_nsi} ${fs_sample_database})
+  if(TARGET fixturesaver_scr)
+    list(APPEND fs_nsis_defines "-DSAVER_SCR=$<TARGET_FILE:fixturesaver_scr>")
+    list(APPEND fs_installer_depends fixturesaver_scr)
+  endif()
+  set(fs_icon ${PROJECT_SOURCE_DIR}/app/resources/fixturesaver.ico)
+  if(EXISTS ${fs_icon})
+    list(APPEND fs_nsis_defines "-DICON=${fs_icon}")
+    list(APPEND fs_installer_depends ${fs_icon})
+  endif()
+  add_custom_command(
+    OUTPUT ${fs_installer}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fs_package_out}
+    # -WX: a warning in our script fails the build, as in our C++.
+    COMMAND ${FS_MAKENSIS} -V2 -WX ${fs_nsis_defines} ${fs_nsi}
+    DEPENDS ${fs_installer_depends}
+    COMMENT "Building the Windows installer ${FS_PACKAGE_NAME}-${PROJECT_VERSION}-setup.exe"
+    VERBATIM)
+  add_custom_target(windows_installer DEPENDS ${fs_installer})
+
+  # What the installer puts into the Windows directory, for its checks: name, tab, source.
+  set(fs_contents "Gradewell.exe\t$<TARGET_FILE:Gradewell>\n${FS_DATABASE_FILE}\t${fs_sample_database}\n")
+  if(TARGET fixturesaver_scr)
+    string(APPEND fs_contents "fixturesaver.scr\t$<TARGET_FILE:fixturesaver_scr>\n")
+  endif()
+  string(APPEND fs_contents "${FS_DEVNAME}-uninstall.exe\t\n")
+  file(GENERATE OUTPUT ${fs_package_out}/windows-installer-contents.txt CONTENT "${fs_contents}")
+  return()
+endif()
+
+if(NOT FIXTURESAVER_QT)
+  return()
+endif()
+
+# Linux: one self-contained folder (programs, database, images) under /opt, plus the launchers,
+# the icon and the database's file type where the desktop looks for them.
+set(FS_INSTALL_FOLDER opt/${FS_PACKAGE_NAME})
+set(FS_INSTALL_PATH /${FS_INSTALL_FOLDER})
+set(FS_DATABASE_MIME_TYPE "application/x-${FS_DEVNAME}-database")
+set(fs_generated ${CMAKE_BINARY_DIR}/packaging)
+
+install(TARGETS Gradewell RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
+if(TARGET fixturesaver)
+  install(TARGETS fixturesaver RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
+endif()
+# The database itself is placed by the package's install script from this sample (see postinst).
+install(FILES ${fs_sample_database} DESTINATION ${FS_INSTALL_FOLDER}/sample RENAME ${FS_DATABASE_FILE})
+file(GLOB fs_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/images/*.png)
+if(fs_images)
+  install(FILES ${fs_images} DESTINATION ${FS_INSTALL_FOLDER}/images)
+endif()
+
+# The launchers' icon goes into the theme folder of its own size (read from the PNG header).
+set(fs_icon ${PROJECT_SOURCE_DIR}/assets/images/fixturesaver.png)
+set(FS_DESKTOP_ICON "")
+set(FS_MIME_ICON "")
+if(EXISTS ${fs_icon})
+  set(FS_DESKTOP_ICON "Icon=${FS_PACKAGE_NAME}")
+  set(FS_MIME_ICON "<icon name=\"${FS_PACKAGE_NAME}\"/>")
+  file(READ ${fs_icon} fs_icon_header LIMIT 24 HEX)
+  string(SUBSTRING "${fs_icon_header}" 32 8 fs_icon_width_hex)
+  math(EXPR fs_icon_width "0x${fs_icon_width_hex}")
+  install(FILES ${fs_icon} DESTINATION usr/share/icons/hicolor/${fs_icon_width}x${fs_icon_width}/apps
+          RENAME ${FS_PACKAGE_NAME}.png)
+endif()
+
+configure_file(${fs_packaging_dir}/linux/saver.desktop.in ${fs_generated}/${FS_PACKAGE_NAME}.desktop @ONLY)
+configure_file(${fs_packaging_dir}/linux/settings.desktop.in ${fs_generated}/${FS_PACKAGE_NAME}-settings.desktop @ONLY)
+configure_file(${fs_packaging_dir}/linux/gradewell.desktop.in ${fs_generated}/${FS_PACKAGE_NAME}-gradewell.desktop @ONLY)
+configure_file(${fs_packaging_dir}/linux/database-mime.xml.in ${fs_generated}/${FS_PACKAGE_NAME}.xml @ONLY)
+set(fs_launchers ${fs_generated}/${FS_PACKAGE_NAME}-gradewell.desktop)
+if(TARGET fixturesaver)
+  list(APPEND fs_launchers ${fs_generated}/${FS_PACKAGE_NAME}.desktop ${fs_generated}/${FS_PACKAGE_NAME}-settings.desktop)
+endif()
+install(FILES ${fs_launchers} DESTINATION usr/share/applications)
+install(FILES ${fs_generated}/${FS_PACKAGE_NAME}.xml DESTINATION usr/share/mime/packages)
+
+set(fs_scripts "")
+foreach(script postinst prerm postrm)
+  configure_file(${fs_packaging_dir}/linux/${script}.in ${fs_generated}/debian/${script} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  list(APPEND fs_scripts ${fs_generated}/debian/${script})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${FS_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${FS_SCREENSAVER_COMPANY}")
+set(CPACK_PACKAGE_CONTACT "${FS_SUPPORT_EMAIL}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${FS_SCREENSAVER_NAME}: the club's fixtures, trivia and news, full screen")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A fan screensaver for the supporters of the club. It shows the club crest,\n"
+    "four player pictures and one message at a time: the coming fixtures, club\n"
+    "trivia and short advertisements, in a random colour, font, size and place.\n"
+    "Gradewell, the upgrade assistant, installs a newer club database (.sdf)\n"
+    "downloaded from the publisher's site.")
+set(CPACK_PACKAGE_DIRECTORY ${fs_package_out})
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FS_SCREENSAVER_COMPANY} <${FS_SUPPORT_EMAIL}>")
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FS_SITE_ROOT}/football/")
+# The libraries the programs link come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded at
+# run time, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${fs_scripts})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

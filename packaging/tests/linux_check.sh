@@ -1,0 +1,321 @@
+#!/usr/bin/env bash
+# Checks the Debian package. `contents` reads the package file alone; the others install it on
+# this machine for real, in this order, and need root (they are skipped otherwise):
+#   install                 apt-get installs it: every file in place, the file type known, Gradewell its handler
+#   upgrade_keeps_database  reinstalling keeps a newer club database and replaces an older one
+#   open_database           opening a database from the desktop runs Gradewell: refused for a user, done as root
+#   launchers               the saver's and the settings' launchers start the installed program
+#   remove                  apt-get remove leaves no file of ours, anywhere we put one
+# Needs PACKAGING_ROOT, PACKAGING_DEB, PACKAGING_LINUX_BIN and PACKAGING_STATE.
+set -euo pipefail
+check=$1
+
+deb=$PACKAGING_DEB
+bin=$PACKAGING_LINUX_BIN
+sample="$PACKAGING_ROOT/assets/halmoor.sdf"
+state=${PACKAGING_STATE:-$(mktemp -d)}
+mkdir -p "$state"
+package=$(dpkg-deb -f "$deb" Package)
+folder="/opt/$package"
+devname=$(head -n 1 "$sample" | tr -d '\r')
+database="$folder/$devname.sdf"
+
+# write_database, answer_box, expect_title, start_own_display: shared with Gradewell's own checks.
+source "$PACKAGING_ROOT/tests/upgrader/answer_box.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+need_root() { [[ $(id -u) -eq 0 ]] || { echo "installs on this machine, so needs root: skipped"; exit 77; }; }
+
+# The package's entries as absolute paths, one a line: "TYPE PATH", TYPE d (folder) or - (file).
+entries() {
+    dpkg-deb -c "$deb" | awk '{ t = substr($1, 1, 1); p = $6; sub(/^\./, "", p); sub(/\/$/, "", p); if (p != "") print t, p }'
+}
+package_files() { entries | awk '$1 != "d" { print $2 }'; }
+
+extract() {
+    rm -rf "$state/extracted"
+    dpkg-deb -R "$deb" "$state/extracted"
+}
+
+mime_type() {
+    sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$1" | head -n 1
+}
+
+# A database as Gradewell would install it: the sample with another edition on line 4.
+sample_with_edition() {
+    awk -v edition="$1" 'BEGIN { RS = "\n"; ORS = "\n" } NR == 4 { print edition "\r"; next } { print }' "$sample" >"$2"
+}
+
+# apt-get as a person runs it, waiting for the package system if another install holds it.
+apt() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" >>"$state/apt.log" 2>&1 ||
+        { tail -n 30 "$state/apt.log" >&2; fail "apt-get $* failed"; }
+}
+
+status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || echo not-installed; }
+
+# Every path in the places the package writes to, so what is left after removal can be found.
+snapshot() {
+    find /opt /usr/share/applications /usr/share/mime /usr/share/icons/hicolor -xdev 2>/dev/null | sort
+}
+
+content_type() {
+    LC_ALL=C gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/^ *standard::content-type: //p'
+}
+
+case $check in
+contents)
+    allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z]+)?\.desktop"
+    allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?)$"
+    while read -r type path; do
+        [[ "$path" =~ $allowed ]] || fail "the package puts $path outside its places"
+    done < <(entries)
+    # Owned by root, writable by root alone: the programs must not be changed by users.
+    dpkg-deb -c "$deb" | awk '$2 != "root/root" { print "FAIL: " $6 " is owned by " $2; bad = 1 } END { exit bad }' >&2 ||
+        exit 1
+    dpkg-deb -c "$deb" | awk 'substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w" { print "FAIL: " $6 " is writable by others"; bad = 1 } END { exit bad }' >&2 ||
+        exit 1
+
+    extract
+    root="$state/extracted"
+    expected=("$folder/Gradewell" "$folder/sample/$devname.sdf" "/usr/share/mime/packages/$package.xml"
+              "/usr/share/applications/$package-gradewell.desktop")
+    if [[ -x "$bin/fixturesaver" ]]; then
+        expected+=("$folder/fixturesaver" "/usr/share/applications/$package.desktop"
+                   "/usr/share/applications/$package-settings.desktop")
+        for image in "$bin"/images/*.png; do
+            [[ -e "$image" ]] || continue
+            expected+=("$folder/images/$(basename "$image")")
+            cmp "$image" "$root$folder/images/$(basename "$image")" || fail "images/$(basename "$image") differs from the build's"
+        done
+    fi
+    for path in "${expected[@]}"; do
+        [[ -f "$root$path" ]] || fail "the package has no $path"
+    done
+    cmp "$sample" "$root$folder/sample/$devname.sdf" || fail "the packaged sample database differs from assets/"
+    # Programs that run anywhere, not only beside this build.
+    for program in "$root$folder"/Gradewell "$root$folder"/fixturesaver; do
+        [[ -e "$program" ]] || continue
+        [[ -x "$program" ]] || fail "$program is not executable"
+        if readelf -d "$program" | grep -E '(RUNPATH|RPATH)' | grep -q "$PACKAGING_ROOT"; then
+            fail "$(basename "$program") looks for libraries in the build tree"
+        fi
+    done
+    dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends does not name Qt's widgets library"
+    dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "Depends does not name Qt's platform plugins"
+
+    # The file type: *.sdf, and Gradewell its handler, out of the menus.
+    xml="$root/usr/share/mime/packages/$package.xml"
+    xmllint --noout "$xml" || fail "the MIME type file is not well-formed XML"
+    mime=$(mime_type "$xml")
+    [[ -n "$mime" ]] || fail "the MIME type file names no type"
+    grep -q '<glob pattern="\*\.sdf"/>' "$xml" || fail "the MIME type does not match *.sdf"
+    for desktop in "$root"/usr/share/applications/*.desktop; do
+        desktop-file-validate "$desktop" || fail "$(basename "$desktop") is not a valid desktop entry"
+        program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+        [[ -x "$root$program" ]] || fail "$(basename "$desktop") starts $program, which the package does not hold"
+        icon=$(sed -n 's/^Icon=//p' "$desktop")
+        if [[ -n "$icon" ]]; then
+            compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
+                fail "$(basename "$desktop") names the icon $icon, which the package does not hold"
+        fi
+    done
+    handler="$root/usr/share/applications/$package-gradewell.desktop"
+    grep -qx "Exec=$folder/Gradewell %f" "$handler" || fail "Gradewell's entry does not start it on the one file"
+    grep -qx 'NoDisplay=true' "$handler" || fail "Gradewell's entry shows in the menus"
+    grep -qx "MimeType=$mime;" "$handler" || fail "Gradewell's entry does not handle $mime"
+    if [[ -x "$bin/fixturesaver" ]]; then
+        grep -qx "Exec=$folder/fixturesaver /s" "$root/usr/share/applications/$package.desktop" ||
+            fail "the saver's launcher does not start saver mode"
+        grep -qx "Exec=$folder/fixturesaver /c" "$root/usr/share/applications/$package-settings.desktop" ||
+            fail "the settings launcher does not start settings mode"
+    fi
+
+    for script in postinst prerm postrm; do
+        [[ -x "$root/DEBIAN/$script" ]] || fail "the package's $script is missing or not executable"
+        sh -n "$root/DEBIAN/$script" || fail "the package's $script does not parse"
+    done
+    ;;
+
+install)
+    need_root
+    if [[ "$(status)" != not-installed ]]; then
+        echo "left installed by an earlier run: purging it first"
+        apt purge "$package"
+    fi
+    snapshot >"$state/before.txt"
+    while read -r path; do
+        [[ ! -e "$path" && ! -L "$path" ]] || fail "$path is on disk before the install"
+    done < <(package_files)
+    [[ ! -e "$folder" ]] || fail "$folder is there before the install"
+
+    apt install --no-install-recommends "$deb"
+    [[ "$(status)" == installed ]] || fail "the package is not installed: $(status)"
+    # Exactly the package's files are on disk and known to dpkg as the package's.
+    diff <(package_files | sort) <(dpkg -L "$package" | while read -r p; do [[ -d "$p" ]] || echo "$p"; done | sort) ||
+        fail "dpkg's list of the package's files differs from the package"
+    while read -r path; do
+        [[ -f "$path" ]] || fail "$path is not on disk"
+    done < <(package_files)
+
+    # The database beside the programs, the administrator's like the programs.
+    cmp "$sample" "$database" || fail "the sample database was not put beside the programs"
+    [[ "$(stat -c '%U %a' "$folder")" == "root 755" ]] || fail "the program folder is $(stat -c '%U %a' "$folder")"
+    [[ "$(stat -c '%U %a' "$database")" == "root 644" ]] || fail "the database is $(stat -c '%U %a' "$database")"
+
+    # The desktop knows the file type and opens it with Gradewell.
+    mime=$(mime_type "/usr/share/mime/packages/$package.xml")
+    echo "$mime" >"$state/mime"
+    printf '%s\r\n' "$devname" >"$state/probe.sdf"
+    [[ "$(content_type "$state/probe.sdf")" == "$mime" ]] ||
+        fail "a .sdf file is of type '$(content_type "$state/probe.sdf")', not $mime"
+    handlers=$(LC_ALL=C gio mime "$mime")
+    grep -q "^Default application for .*: $package-gradewell.desktop" <<<"$handlers" ||
+        fail "Gradewell is not the default application for $mime: $handlers"
+
+    # The install script does without the desktop's cache tools.
+    tools="$state/tools"
+    rm -rf "$tools"
+    mkdir -p "$tools"
+    for tool in sh sed cp chmod mv rm; do ln -s "$(command -v "$tool")" "$tools/$tool"; done
+    PATH="$tools" /bin/sh "/var/lib/dpkg/info/$package.postinst" configure ||
+        fail "the install script fails where the desktop's cache tools are missing"
+    cmp "$sample" "$database" || fail "running the install script again changed the database"
+    ;;
+
+upgrade_keeps_database)
+    need_root
+    reinstall() { apt install --reinstall --no-install-recommends "$deb"; }
+    # A newer edition, as Gradewell would have installed it, survives an update of the package.
+    sample_with_edition 999 "$database"
+    cp "$database" "$state/kept.sdf"
+    reinstall
+    cmp "$state/kept.sdf" "$database" || fail "reinstalling replaced a newer database"
+    # So does one whose edition cannot be read: it is somebody's own.
+    sample_with_edition 3rd "$database"
+    cp "$database" "$state/kept.sdf"
+    reinstall
+    cmp "$state/kept.sdf" "$database" || fail "reinstalling replaced a database of unknown edition"
+    # An older edition gives way to the sample.
+    sample_with_edition 1 "$database"
+    reinstall
+    cmp "$sample" "$database" || fail "reinstalling kept an older database"
+    ;;
+
+open_database)
+    need_root
+    for tool in xdotool Xvfb gio setpriv; do
+        command -v "$tool" >/dev/null || { echo "needs $tool: skipped"; exit 77; }
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-open.XXXXXX")
+    GRADEWELL_XVFB=""
+    trap '[[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+    start_own_display "$work"
+    # A download an ordinary user can read, in a folder with blanks.
+    chmod 755 "$work"
+    mkdir -p "$work/my downloads" "$work/home"
+    chown nobody "$work/home"
+    download="$work/my downloads/new club.sdf"
+    write_database "$devname" "$download"
+    chmod 644 "$download"
+    before=$(ls -A "$folder")
+
+    # An ordinary user: the program folder is the administrator's, so Gradewell says it could not
+    # upgrade, and the database stays as it was.
+    expect_title "$(answer_box setpriv --reuid=nobody --regid=nogroup --clear-groups \
+                      env HOME="$work/home" gio open "$download")" "Screensaver upgrade"
+    cmp "$sample" "$database" || fail "a refused upgrade changed the database"
+    [[ "$(ls -A "$folder")" == "$before" ]] || fail "a refused upgrade left files in $folder"
+
+    # The administrator: the download becomes the database.
+    expect_title "$(answer_box gio open "$download")" "Screensaver upgraded!"
+    cmp "$download" "$database" || fail "the opened database was not installed beside the programs"
+    [[ "$(ls -A "$folder")" == "$before" ]] || fail "the upgrade left other files in $folder"
+    ;;
+
+launchers)
+    need_root
+    saver_entry="/usr/share/applications/$package.desktop"
+    settings_entry="/usr/share/applications/$package-settings.desktop"
+    [[ -f "$saver_entry" ]] || { echo "the package has no screensaver: skipped"; exit 77; }
+    for tool in xdotool Xvfb gio setpriv pgrep; do
+        command -v "$tool" >/dev/null || { echo "needs $tool: skipped"; exit 77; }
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-launch.XXXXXX")
+    GRADEWELL_XVFB=""
+    # Whatever happens, no program started here outlives the check.
+    trap 'for p in $(pgrep -u nobody -f "^$folder/fixturesaver" || true); do kill "$p" 2>/dev/null || true; done
+          [[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+    start_own_display "$work"
+    chmod 755 "$work"
+    mkdir -p "$work/home"
+    chown nobody "$work/home"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
+
+    wait_for_window() {
+        local window=""
+        for _ in $(seq 1 100); do
+            window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+            [[ -n "$window" ]] && { echo "$window"; return 0; }
+            sleep 0.1
+        done
+        return 1
+    }
+    wait_for_end() {
+        for _ in $(seq 1 100); do
+            pgrep -u nobody -f "^$folder/fixturesaver" >/dev/null || return 0
+            sleep 0.1
+        done
+        return 1
+    }
+
+    # The saver's launcher, as an ordinary user from the menu: the full-screen window, which a
+    # key ends once it is armed (3.6 s after the start).
+    "${as_user[@]}" gio launch "$saver_entry" >/dev/null 2>&1 || fail "the saver's launcher did not start"
+    wait_for_window '^Screensaver Main Form$' >/dev/null || fail "the saver's launcher opened no saver window"
+    sleep 4
+    xdotool key --clearmodifiers a
+    wait_for_end || fail "the saver did not end on a key"
+
+    # The settings launcher: the dialog, which Escape closes and so ends the program.
+    "${as_user[@]}" gio launch "$settings_entry" >/dev/null 2>&1 || fail "the settings launcher did not start"
+    name=$(sed -n 's/^Name=//p' "$saver_entry")
+    dialog=$(wait_for_window "^$name Setup\$") || fail "the settings launcher opened no settings dialog"
+    xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
+    wait_for_end || fail "the settings dialog did not end the program on Escape"
+    ;;
+
+remove)
+    need_root
+    # What the programs write beside themselves when the administrator runs them: the saved
+    # settings, and a database Gradewell installed under another short name.
+    if [[ -d "$folder" ]]; then
+        printf '9\r\n' >"$folder/${devname}_config.ini"
+        write_database "another" "$folder/another.sdf"
+    fi
+    apt remove "$package"
+    [[ "$(status)" == not-installed || "$(status)" == config-files ]] || fail "the package is still $(status)"
+    while read -r path; do
+        [[ ! -e "$path" && ! -L "$path" ]] || fail "$path is still on disk"
+    done < <(package_files)
+    [[ ! -e "$folder" ]] || fail "$folder is still there: $(ls -A "$folder")"
+    if [[ -f "$state/before.txt" ]]; then
+        # Anything new since before the install that no package owns is ours, left behind.
+        left=$(comm -13 "$state/before.txt" <(snapshot) | while read -r p; do dpkg -S "$p" >/dev/null 2>&1 || echo "$p"; done)
+        [[ -z "$left" ]] || fail "left behind: $left"
+    fi
+    if [[ -f "$state/probe.sdf" && -f "$state/mime" ]]; then
+        [[ "$(content_type "$state/probe.sdf")" != "$(cat "$state/mime")" ]] || fail "the desktop still knows the file type"
+    fi
+    # dpkg keeps its own record of a removed package until it is purged.
+    apt purge "$package"
+    [[ "$(status)" == not-installed ]] || fail "the package is $(status) after purging"
+    ! compgen -G "/var/lib/dpkg/info/$package.*" >/dev/null || fail "dpkg still holds the package's scripts"
+    ;;
+
+*)
+    echo "unknown check $check" >&2
+    exit 2
+    ;;
+esac
+echo "ok: $check"

@@ -1,0 +1,146 @@
+// Two monitors on the Qt platform: the saver on the primary one, a black cover on the other
+// that ends the saver by the same rule; and the saver drawn into a host's window instead.
+#include <QScreen>
+
+#include <filesystem>
+
+#include "app/program.h"
+#include "platform/qt/xscreensaver_host.h"
+#include "qt_fixture.h"
+#include "saver/screen_saver_window.h"
+
+namespace fs::test {
+namespace {
+
+class TwoScreens : public InstalledFolderTest {
+protected:
+    ~TwoScreens() override { program.reset(); }
+
+    QScreen* side() const {
+        for (QScreen* s : QGuiApplication::screens())
+            if (s != QGuiApplication::primaryScreen()) return s;
+        return nullptr;
+    }
+
+    std::unique_ptr<FixtureSaverProgram> program;
+};
+
+TEST_F(TwoScreens, MonitorsAreThePrimaryFirstThenTheOtherEachSizedInItsOwnTwips) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    const std::vector<RectF> monitors = platform->monitorsTwips();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ((std::vector<double>{monitors[0].left, monitors[0].top, monitors[0].width, monitors[0].height}),
+              (std::vector<double>{0, 0, 1024 * 15, 768 * 15}));
+    // 1024 pixels to the right in the primary's twips; 800 x 600 pixels at 120 DPI.
+    EXPECT_EQ((std::vector<double>{monitors[1].left, monitors[1].top, monitors[1].width, monitors[1].height}),
+              (std::vector<double>{1024 * 15, 0, 800 * 12, 600 * 12}));
+}
+
+TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
+    program = std::make_unique<FixtureSaverProgram>(*platform, 7);
+    program->run("/s");
+    ASSERT_TRUE(program->saverWindow);
+    screenSaverWindow& saver = *program->saverWindow;
+    qt::FormWindow& main = windowOf(saver.form);
+    EXPECT_EQ(main.geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_DOUBLE_EQ(saver.form.width(), 1024 * 15) << "the saver lays out on the primary screen's size";
+
+    ASSERT_EQ(saver.otherMonitors.size(), 1u);
+    Form& coverForm = saver.otherMonitors[0]->form;
+    qt::FormWindow& cover = windowOf(coverForm);
+    EXPECT_TRUE(cover.isVisible());
+    EXPECT_EQ(cover.geometry(), side()->geometry()) << "the cover lies exactly over the other monitor";
+    EXPECT_EQ(cover.windowHandle()->screen(), side());
+    EXPECT_FALSE(cover.isFullScreen() || cover.isMaximized());
+    EXPECT_TRUE(cover.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(cover.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "no taskbar entry";
+    EXPECT_TRUE(cover.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(main.windowFlags() & Qt::WindowStaysOnTopHint) << "both stay above other windows";
+    EXPECT_TRUE(cover.windowTitle().isEmpty()) << "only the saver bears the caption a second start looks for";
+    const QImage picture = cover.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(800, 600));
+    EXPECT_EQ(picture.pixelColor(400, 300), QColor(0, 0, 0));
+    EXPECT_EQ(picture.pixelColor(799, 599), QColor(0, 0, 0));
+    // The pointer is hidden for the whole program, every window included.
+    EXPECT_EQ(platform->cursorCount(), -1);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+    QTest::keyClick(cover.windowHandle(), Qt::Key_A);
+    EXPECT_FALSE(platform->exiting()) << "not armed yet";
+    QTest::qWait(3900);
+    ASSERT_FALSE(platform->exiting());
+    QTest::keyClick(cover.windowHandle(), Qt::Key_A);
+    EXPECT_TRUE(platform->exiting()) << "a key on the cover ends the saver once armed";
+}
+
+TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlone) {
+    QWindow host;
+    host.setGeometry(50, 40, 640, 400);
+    host.create();
+    platform->drawInto(&host, host.size());
+    EXPECT_EQ(platform->monitorsTwips().size(), 1u) << "the host's window is the only screen";
+
+    program = std::make_unique<FixtureSaverProgram>(*platform, 7);
+    program->runSaverMode();
+    ASSERT_TRUE(program->saverWindow);
+    screenSaverWindow& saver = *program->saverWindow;
+    EXPECT_TRUE(saver.otherMonitors.empty());
+    EXPECT_DOUBLE_EQ(saver.form.width(), 640 * 15);
+    EXPECT_DOUBLE_EQ(saver.form.height(), 400 * 15);
+    qt::FormWindow& w = windowOf(saver.form);
+    EXPECT_EQ(w.windowHandle()->parent(), &host);
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 640, 400)) << "inside the host, over all of it";
+    EXPECT_FALSE(w.isFullScreen());
+    // The splash is centred on the host's size, not the screen's.
+    const QWidget* splash = w.widgetOf(saver.form.element("Picture1"));
+    EXPECT_LE(std::abs(splash->geometry().center().x() - 320), 1);
+    EXPECT_LE(std::abs(splash->geometry().center().y() - 200), 1);
+
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is the host's";
+    EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main Form")) << "a second hosted saver may start";
+    QTest::qWait(3900);
+    QTest::keyClick(w.windowHandle(), Qt::Key_A);
+    QTest::mouseMove(w.windowHandle(), QPoint(10, 10));
+    QTest::mouseMove(w.windowHandle(), QPoint(200, 150));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_FALSE(platform->exiting()) << "the host ends the saver, not input";
+    EXPECT_TRUE(w.isVisible());
+    // The host outlives the windows inside it, as in the program.
+    program.reset();
+    platform.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(HostRequest, ReadsTheVariableAndTheArgumentsAsXScreenSaverGivesThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* variable;
+        std::optional<qt::HostRequest> expected;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"-root"}, "0x2a00007", qt::HostRequest{0x2a00007, false}, false},
+        {{}, "44040199", qt::HostRequest{44040199, false}, false},
+        {{"-root"}, nullptr, qt::HostRequest{0, true}, false},
+        {{"-window-id", "0x400001"}, nullptr, qt::HostRequest{0x400001, false}, false},
+        {{"--window-id", "12"}, "", qt::HostRequest{12, false}, false},
+        {{"/s"}, "0x2a00007", std::nullopt, false},  // started as a Windows saver after all
+        {{"/c"}, nullptr, std::nullopt, false},
+        {{}, nullptr, std::nullopt, false},
+        {{"-window-id"}, nullptr, std::nullopt, true},
+        {{"-window-id", "0"}, nullptr, std::nullopt, true},
+        {{"-window-id", "0x1ffffffff"}, nullptr, std::nullopt, true},
+        {{"-root"}, "window", std::nullopt, true},
+        {{}, "0x12zz", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " / " + (c.variable ? c.variable : "(unset)"));
+        std::string error = "stale";
+        EXPECT_EQ(qt::hostRequest(c.args, c.variable, &error), c.expected);
+        EXPECT_EQ(!error.empty(), c.error) << error;
+    }
+}
+
+}  // namespace
+}  // namespace fs::test
