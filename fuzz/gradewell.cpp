@@ -8,34 +8,15 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "tests/support/recorded_gradewell_port.h"
 #include "upgrader/gradewell.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 
-struct Box {
-    std::string text, title;
-    int style;
-};
-
-class FolderPort final : public Module1::Port {
-public:
-    FolderPort(std::string command, std::string windows) : command_(std::move(command)), windows_(std::move(windows)) {}
-    std::string commandText() override { return command_; }
-    unsigned getWindowsDirectory(char* buffer, unsigned size) override {
-        if (windows_.size() >= size) return static_cast<unsigned>(windows_.size() + 1);
-        std::memcpy(buffer, windows_.c_str(), windows_.size() + 1);
-        return static_cast<unsigned>(windows_.size());
-    }
-    void messageBox(const std::string& text, const std::string& title, int style) override {
-        boxes.push_back({text, title, style});
-    }
-    std::vector<Box> boxes;
-
-private:
-    std::string command_, windows_;
-};
+using Module1::test::Box;
+using Module1::test::RecordedPort;
 
 std::vector<stdfs::path> entries(const stdfs::path& folder) {
     std::vector<stdfs::path> out;
@@ -60,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.empty()) FUZZ_REQUIRE(!read.ok(), "an empty file has no first line");
     else FUZZ_REQUIRE(read.ok() && read.text == firstLine, "the first line is not every byte before the first CR");
 
-    FolderPort port(download.string(), windows.string());
+    RecordedPort port(download.string(), windows.string());
     const int freeBefore = fuzz::lowestFreeDescriptor();
     Module1::entryRoutine(port);
     FUZZ_REQUIRE(fuzz::lowestFreeDescriptor() == freeBefore, "Gradewell left a file open");

@@ -15,6 +15,7 @@
 #include "row_name.h"
 #include "saver_start.h"
 #include "support/temp_folder.h"
+#include "tests/support/recorded_gradewell_port.h"
 #include "upgrader/gradewell.h"
 
 namespace Module1 {
@@ -25,24 +26,7 @@ using fs::test::TempFolder;
 
 const std::string kInstalled = "halmoor\r\nthe database installed before\r\n";
 
-class FolderPort final : public Port {
-public:
-    FolderPort(std::string command, std::string windows) : command_(std::move(command)), windows_(std::move(windows)) {}
-    std::string commandText() override { return command_; }
-    unsigned getWindowsDirectory(char* buffer, unsigned size) override {
-        if (windows_.size() >= size) return static_cast<unsigned>(windows_.size() + 1);
-        std::memcpy(buffer, windows_.c_str(), windows_.size() + 1);
-        return static_cast<unsigned>(windows_.size());
-    }
-    void messageBox(const std::string& text, const std::string& title, int) override {
-        titles.push_back(title);
-        texts.push_back(text);
-    }
-    std::vector<std::string> titles, texts;
-
-private:
-    std::string command_, windows_;
-};
+using test::RecordedPort;
 
 enum class Seen { Refusal, Failure, Success };
 
@@ -61,14 +45,14 @@ struct Outcome {
 };
 
 Outcome runGradewell(const std::string& command, const std::string& windows) {
-    FolderPort port(command, windows);
+    RecordedPort port(command, windows);
     entryRoutine(port);
     Outcome r;
-    if (port.titles.size() != 1) return r;
-    r.text = port.texts[0];
-    if (port.titles[0] == refusalTitle()) r.seen = Seen::Refusal;
-    if (port.titles[0] == failureTitle()) r.seen = Seen::Failure;
-    if (port.titles[0] == successTitle()) r.seen = Seen::Success;
+    if (port.boxes.size() != 1) return r;
+    r.text = port.boxes[0].text;
+    if (port.boxes[0].title == refusalTitle()) r.seen = Seen::Refusal;
+    if (port.boxes[0].title == failureTitle()) r.seen = Seen::Failure;
+    if (port.boxes[0].title == successTitle()) r.seen = Seen::Success;
     return r;
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/recorded_gradewell_port.h"
 #include "upgrader/gradewell.h"
 
 #include <gtest/gtest.h>
@@ -22,33 +23,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct Box {
-    std::string text;
-    std::string title;
-    int style;
-};
-
-// Records the boxes instead of showing them and answers the Windows directory as the system would.
-class RecordedPort final : public Port {
-public:
-    std::string command;
-    std::optional<std::string> windowsFolder;  // none: the system has no Windows directory
-    std::vector<Box> boxes;
-    std::vector<unsigned> sizesAsked;
-
-    std::string commandText() override { return command; }
-    unsigned getWindowsDirectory(char* buffer, unsigned size) override {
-        sizesAsked.push_back(size);
-        if (!windowsFolder) return 0;
-        const std::string& folder = *windowsFolder;
-        if (folder.size() >= size) return static_cast<unsigned>(folder.size() + 1);
-        std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-        return static_cast<unsigned>(folder.size());
-    }
-    void messageBox(const std::string& text, const std::string& title, int style) override {
-        boxes.push_back({text, title, style});
-    }
-};
+using test::Box;
+using test::RecordedPort;
 
 const std::string FAILURE_HEAD = "The Marrowfen Gradewell couldn't upgrade your screensaver: \r\n\r\n";
 
