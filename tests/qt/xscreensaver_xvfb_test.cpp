@@ -3,6 +3,8 @@
 // and input alone, and runs until it is killed. Run under xvfb-run with the program's path.
 #include <gtest/gtest.h>
 
+#include "child_process.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,39 +28,18 @@ namespace {
 std::string g_program;
 using Clock = std::chrono::steady_clock;
 
+// The program with XSCREENSAVER_WINDOW set to `hostVariable` (unset when empty).
 pid_t start(const std::vector<std::string>& args, const std::string& hostVariable) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "XSCREENSAVER_WINDOW=", 20) != 0) env.emplace_back(*e);
     if (!hostVariable.empty()) env.push_back("XSCREENSAVER_WINDOW=" + hostVariable);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    return fs::test::startProcess(args, env);
 }
 
-// The exit status once the process ended within `timeout`, or -1 while it still runs.
-int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto until = Clock::now() + timeout;
-    do {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < until);
-    return -1;
-}
+using fs::test::waitFor;
 
-void stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    if (waitFor(pid, std::chrono::seconds(3)) < 0) {
-        kill(pid, SIGKILL);
-        waitFor(pid, std::chrono::seconds(3));
-    }
-}
+void stop(pid_t pid) { fs::test::stopProcess(pid); }
 
 std::string hex(xcb_window_t w) {
     char text[16];

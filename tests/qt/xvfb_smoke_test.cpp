@@ -3,6 +3,8 @@
 // key with the pointer shown again. Run under xvfb-run with the program's path as argument.
 #include <gtest/gtest.h>
 
+#include "child_process.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,25 +28,9 @@ namespace {
 std::string g_program;
 using Clock = std::chrono::steady_clock;
 
-pid_t start(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
+pid_t start(const std::vector<std::string>& args) { return fs::test::startProcess(args); }
 
-// Waits up to `timeout` for the process to end; its exit status, or -1 while it still runs.
-int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto until = Clock::now() + timeout;
-    do {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < until);
-    return -1;
-}
+using fs::test::waitFor;
 
 std::string output(const std::string& command) {
     std::string out;
