@@ -34,6 +34,23 @@ other_class="Other.SdfDocument"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The first visible window whose name matches, waiting up to TENTHS tenths of a second; empty if none.
+find_window() {
+    local name=$1 tenths=$2 window=""
+    for _ in $(seq 1 "$tenths"); do
+        window=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    printf '%s' "$window"
+}
+
+# Waits up to ten seconds for the process to end; true when it did.
+ended() {
+    for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # The data of one registry value (the default value without a name), or nothing and failure.
 reg_value() {
     local key=$1 name=${2:-} out
@@ -139,19 +156,13 @@ set_saver)
     wine "$installer" >/dev/null 2>&1 &
     setup=$!
     for page in Install Close; do
-        window=""
-        for _ in $(seq 1 100); do
-            window=$(xdotool search --onlyvisible --name ' Setup ?$' 2>/dev/null | head -n 1 || true)
-            [[ -n "$window" ]] && break
-            sleep 0.1
-        done
+        window=$(find_window ' Setup ?$' 100)
         [[ -n "$window" ]] || { kill "$setup" 2>/dev/null || true; fail "the installer showed no window for $page"; }
         sleep 0.5   # the page's buttons come up after its window
         xdotool windowfocus --sync "$window" key --clearmodifiers Return
         sleep 1
     done
-    for _ in $(seq 1 100); do kill -0 "$setup" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$setup" 2>/dev/null || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
+    ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
     expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
     expect_value 'HKCU\Control Panel\Desktop' ScreenSaveActive 1
     # A silent install sets it only when asked.
@@ -164,17 +175,11 @@ set_saver)
     # and a key ends it once it is armed (3.6 s after the start).
     wine "$(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" /s >/dev/null 2>&1 &
     saver=$!
-    window=""
-    for _ in $(seq 1 150); do
-        window=$(xdotool search --onlyvisible --name '^Screensaver Main Form$' 2>/dev/null | head -n 1 || true)
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
+    window=$(find_window '^Screensaver Main Form$' 150)
     [[ -n "$window" ]] || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver showed no saver window"; }
     sleep 4
     xdotool windowfocus --sync "$window" key --clearmodifiers a
-    for _ in $(seq 1 100); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$saver" 2>/dev/null || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver did not end on a key"; }
+    ended "$saver" || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver did not end on a key"; }
     ;;
 uninstall)
     [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"
