@@ -2,12 +2,6 @@
 # (CPack DEB: `cpack --config build/linux/CPackConfig.cmake`). Included last by the top-level
 # CMakeLists.txt, once every program target exists.
 
-# "Halmoor FC Screensaver" -> "halmoor-fc-screensaver": the package and its folder.
-string(TOLOWER "${FS_SCREENSAVER_NAME}" fs_package_name)
-string(REGEX REPLACE "[^a-z0-9]+" "-" fs_package_name "${fs_package_name}")
-string(REGEX REPLACE "^-|-$" "" fs_package_name "${fs_package_name}")
-set(FS_PACKAGE_NAME "${fs_package_name}" CACHE STRING "Name of the installed package, its folder and its launchers")
-
 set(FS_DATABASE_FILE "${FS_DEVNAME}.sdf")
 set(FS_CONFIG_FILE "${FS_DEVNAME}_config.ini")
 set(fs_sample_database ${PROJECT_SOURCE_DIR}/assets/halmoor.sdf)
