@@ -257,27 +257,30 @@ TEST(SettingsSave, IntoTheFileThatWasReadElseTheUsersWhenTheProgramFolderCannotB
         const SettingsFolders folders{places.program, c.userFolderKnown ? places.user : std::string()};
 
         const auto scenario = [&] {
-            test::Checks checks;
+            std::string report;  // one failed check a line
+            const auto expect = [&report](bool ok, const std::string& what) {
+                if (!ok) report += what + "\n";
+            };
             SaverSettings s;
             readConfigFile(folders, s);
-            checks.expect(s.delaySeconds == c.delayRead, "read the delay \"" + s.delaySeconds + "\"");
+            expect(s.delaySeconds == c.delayRead, "read the delay \"" + s.delaySeconds + "\"");
             const bool saved = saveConfigFile(folders, "12");
-            checks.expect(saved == c.saved, saved ? "saved" : "did not save");
-            checks.expect(fileOrNone(programFile) == (c.programAfter ? c.programAfter : "(none)"),
+            expect(saved == c.saved, saved ? "saved" : "did not save");
+            expect(fileOrNone(programFile) == (c.programAfter ? c.programAfter : "(none)"),
                           "beside the program: " + fileOrNone(programFile));
-            checks.expect(fileOrNone(userFile) == (c.userAfter ? c.userAfter : "(none)"),
+            expect(fileOrNone(userFile) == (c.userAfter ? c.userAfter : "(none)"),
                           "the user's: " + fileOrNone(userFile));
             // The next start reads what was saved, or what was there before.
             SaverSettings next;
             readConfigFile(folders, next);
-            checks.expect(next.delaySeconds == (c.saved ? "12" : c.delayRead), "read next \"" + next.delaySeconds + "\"");
+            expect(next.delaySeconds == (c.saved ? "12" : c.delayRead), "read next \"" + next.delaySeconds + "\"");
             // Nothing else is left in either folder.
             std::size_t files = 0;
             for (const std::string& folder : {places.program, places.user})
                 if (std::filesystem::is_directory(folder)) files += static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
-            checks.expect(files == (c.programAfter ? 1u : 0u) + (c.userAfter ? 1u : 0u),
+            expect(files == (c.programAfter ? 1u : 0u) + (c.userAfter ? 1u : 0u),
                           std::to_string(files) + " files in the two folders");
-            return checks.report();
+            return report;
         };
         if (readOnly.empty()) {
             EXPECT_EQ(scenario(), "");
