@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/codepage.h"
 #include "platform/qt/form_window.h"
@@ -69,12 +70,11 @@ std::string commandText(int argc, char** argv) {
 }
 
 std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home) {
-    std::string base;
+    std::filesystem::path base;
     if (xdgConfigHome && xdgConfigHome[0] == '/') base = xdgConfigHome;
-    else if (home && home[0] == '/') base = std::string(home) + "/.config";
+    else if (home && home[0] == '/') base = std::filesystem::path(home) / ".config";
     else return {};
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return (base == "/" ? "" : base) + "/" FS_ID_PACKAGE_NAME;
+    return (base / FS_ID_PACKAGE_NAME).string();
 }
 
 std::string QtPlatform::userSettingsFolder() {
