@@ -12,4 +12,19 @@ set(FS_SUPPORT_EMAIL "support@marrowfen.example" CACHE STRING "Support e-mail ad
 set(FS_PUBLISHER_DOMAIN "marrowfen.example" CACHE STRING "Publisher's domain shown on the promotion panels")
 set(FS_DIALIN_NUMBER "020 7946 0321" CACHE STRING "Dial-in number of the cheap-call service")
 set(FS_DIALIN_WEEKEND_NUMBER "020 7946 0654" CACHE STRING "Weekend dial-in number of the cheap-call service")
+# Where each user's own settings are kept: on Windows the roaming application data folder, then
+# this publisher folder and the screensaver's name; on Linux the XDG config folder, then the
+# package name below.
+set(FS_PUBLISHER_FOLDER "Marrowfen" CACHE STRING "Publisher's folder under the user's application data (Windows)")
+# "Halmoor FC Screensaver" -> "halmoor-fc-screensaver": the Linux package, its folder, its launchers
+# and the user's settings folder.
+string(TOLOWER "${FS_SCREENSAVER_NAME}" fs_package_name)
+string(REGEX REPLACE "[^a-z0-9]+" "-" fs_package_name "${fs_package_name}")
+string(REGEX REPLACE "^-|-$" "" fs_package_name "${fs_package_name}")
+set(FS_PACKAGE_NAME "${fs_package_name}" CACHE STRING "Name of the installed package, its folder and its launchers")
+# The version as Windows' version blocks take it: four whole numbers separated by commas.
+string(REGEX MATCHALL "[0-9]+" fs_version_parts "${FS_APP_VERSION}")
+list(APPEND fs_version_parts 0 0 0 0)
+list(SUBLIST fs_version_parts 0 4 fs_version_parts)
+string(JOIN "," FS_VERSION_COMMAS ${fs_version_parts})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/identity_values.h.in ${CMAKE_BINARY_DIR}/generated/identity_values.h @ONLY)

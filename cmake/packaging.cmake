@@ -2,12 +2,6 @@
 # (CPack DEB: `cpack --config build/linux/CPackConfig.cmake`). Included last by the top-level
 # CMakeLists.txt, once every program target exists.
 
-# "Halmoor FC Screensaver" -> "halmoor-fc-screensaver": the package and its folder.
-string(TOLOWER "${FS_SCREENSAVER_NAME}" fs_package_name)
-string(REGEX REPLACE "[^a-z0-9]+" "-" fs_package_name "${fs_package_name}")
-string(REGEX REPLACE "^-|-$" "" fs_package_name "${fs_package_name}")
-set(FS_PACKAGE_NAME "${fs_package_name}" CACHE STRING "Name of the installed package, its folder and its launchers")
-
 set(FS_DATABASE_FILE "${FS_DEVNAME}.sdf")
 set(FS_CONFIG_FILE "${FS_DEVNAME}_config.ini")
 set(fs_sample_database ${PROJECT_SOURCE_DIR}/assets/halmoor.sdf)
@@ -89,7 +83,7 @@ set(FS_INSTALL_PATH /${FS_INSTALL_FOLDER})
 set(FS_DATABASE_MIME_TYPE "application/x-${FS_DEVNAME}-database")
 set(fs_generated ${CMAKE_BINARY_DIR}/packaging)
 
-install(TARGETS Gradewell RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
+install(TARGETS Gradewell gradewell_open RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
 if(TARGET fixturesaver)
   install(TARGETS fixturesaver RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
 endif()
@@ -104,9 +98,11 @@ endif()
 set(fs_icon ${PROJECT_SOURCE_DIR}/assets/images/fixturesaver.png)
 set(FS_DESKTOP_ICON "")
 set(FS_MIME_ICON "")
+set(FS_POLKIT_ICON "")
 if(EXISTS ${fs_icon})
   set(FS_DESKTOP_ICON "Icon=${FS_PACKAGE_NAME}")
   set(FS_MIME_ICON "<icon name=\"${FS_PACKAGE_NAME}\"/>")
+  set(FS_POLKIT_ICON "<icon_name>${FS_PACKAGE_NAME}</icon_name>")
   file(READ ${fs_icon} fs_icon_header LIMIT 24 HEX)
   string(SUBSTRING "${fs_icon_header}" 32 8 fs_icon_width_hex)
   math(EXPR fs_icon_width "0x${fs_icon_width_hex}")
@@ -124,6 +120,15 @@ if(TARGET fixturesaver)
 endif()
 install(FILES ${fs_launchers} DESTINATION usr/share/applications)
 install(FILES ${fs_generated}/${FS_PACKAGE_NAME}.xml DESTINATION usr/share/mime/packages)
+
+# The polkit action under which pkexec runs Gradewell: the publisher's domain reversed, then the
+# package ("marrowfen.example" -> "example.marrowfen.halmoor-fc-screensaver.install-database").
+string(REPLACE "." ";" fs_domain_parts "${FS_PUBLISHER_DOMAIN}")
+list(REVERSE fs_domain_parts)
+list(JOIN fs_domain_parts "." fs_reversed_domain)
+string(TOLOWER "${fs_reversed_domain}.${FS_PACKAGE_NAME}.install-database" FS_POLKIT_ACTION)
+configure_file(${fs_packaging_dir}/linux/gradewell.policy.in ${fs_generated}/${FS_POLKIT_ACTION}.policy @ONLY)
+install(FILES ${fs_generated}/${FS_POLKIT_ACTION}.policy DESTINATION usr/share/polkit-1/actions)
 
 set(fs_scripts "")
 foreach(script postinst prerm postrm)
@@ -155,9 +160,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FS_SITE_ROOT}/football/")
 # The libraries the programs link come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded at
-# run time, so it is named here.
+# run time, so it is named here, and so is pkexec, which the database handler starts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, pkexec | policykit-1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${fs_scripts})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -92,6 +92,10 @@ public:
     // The folder of the running program, without a trailing separator.
     virtual std::string programFolder() = 0;
 
+    // The folder that holds this user's own settings files, without a trailing separator; it
+    // need not exist yet. Empty when the platform knows no such folder for this user.
+    virtual std::string userSettingsFolder() { return {}; }
+
     // Size in twips of a picture's image ("crest", "player1" .. "player4").
     virtual SizeF imageSizeTwips(const std::string& image) = 0;
 

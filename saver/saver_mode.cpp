@@ -19,7 +19,7 @@ int messageIntervalFor(const std::string& delaySeconds) {
 std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random) {
     loadDatabase(platform, catalogue);
-    readConfigFile(platform.programFolder(), settings);
+    readConfigFile(settingsFolders(platform), settings);
     hidePointer(platform);
     appendBuiltInAds(catalogue);
     auto window = std::make_unique<screenSaverWindow>(platform, catalogue, random);

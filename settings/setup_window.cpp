@@ -226,7 +226,7 @@ void SetupWindow::Command1_Click() {
     }
     settings_.delaySeconds = delayText(seconds);
     // The file keeps the entry as typed; the saver reads it back the same way.
-    if (!writeConfigFile(platform_.programFolder(), typed))
+    if (!saveConfigFile(settingsFolders(platform_), typed))
         platform_.messageBox(couldNotWriteText(), couldNotWriteTitle(), MessageStyle::Exclamation);
     unload();
 }
@@ -254,7 +254,7 @@ void SetupWindow::Label18_Click() { openTrackedLink(platform_, form_, "internet"
 void SetupWindow::unload() { platform_.closeForm(form_); }
 
 std::unique_ptr<SetupWindow> startSettingsMode(Platform& platform, SaverSettings& settings) {
-    readConfigFile(platform.programFolder(), settings);
+    readConfigFile(settingsFolders(platform), settings);
     auto window = std::make_unique<SetupWindow>(platform, settings);
     window->Form_Load();
     platform.showForm(window->form());

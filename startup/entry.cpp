@@ -38,7 +38,7 @@ void entryRoutine(Platform& platform, SaverSettings& settings, const std::string
                   const ModeStartups& startups) {
     settings.screensaverSwitch = "/s";
     settings.configSwitch = "/c";
-    readArgsFile(platform.programFolder(), settings);
+    readArgsFile(settingsFolders(platform), settings);
 
     std::string head = commandText.substr(0, 2);
     for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -111,6 +112,35 @@ bool writeConfigFile(const std::string& folder, const std::string& text) {
         return false;
     }
     return true;
+}
+
+SettingsFolders settingsFolders(Platform& platform) {
+    return SettingsFolders{platform.programFolder(), platform.userSettingsFolder()};
+}
+
+std::string folderToRead(const SettingsFolders& folders, const std::string& fileName) {
+    if (!folders.user.empty() && std::ifstream(fileInFolder(folders.user, fileName), std::ios::binary))
+        return folders.user;
+    return folders.program;
+}
+
+bool readArgsFile(const SettingsFolders& folders, SaverSettings& settings) {
+    return readArgsFile(folderToRead(folders, ProductIdentity::ARGS_FILE), settings);
+}
+
+bool readConfigFile(const SettingsFolders& folders, SaverSettings& settings) {
+    return readConfigFile(folderToRead(folders, ProductIdentity::CONFIG_FILE), settings);
+}
+
+// Where the program folder is the administrator's (an installed copy on Linux, the Windows
+// directory for a user without elevation), the user's own file takes the setting.
+bool saveConfigFile(const SettingsFolders& folders, const std::string& text) {
+    const std::string folder = folderToRead(folders, ProductIdentity::CONFIG_FILE);
+    if (writeConfigFile(folder, text)) return true;
+    if (folder != folders.program || folders.user.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folders.user, ec);
+    return writeConfigFile(folders.user, text);
 }
 
 }  // namespace fs

@@ -113,6 +113,9 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
         } else if (a == "--folder") {
             if (!value(v)) return std::nullopt;
             o.config.folder = v;
+        } else if (a == "--user-folder") {
+            if (!value(v)) return std::nullopt;
+            o.config.userFolder = v;
         } else if (a == "--now") {
             if (!value(v)) return std::nullopt;
             if (!parseNow(v, o.config.start)) return bad(v);

@@ -45,6 +45,12 @@ std::string reason(const std::error_code& code) {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
+// A folder the user may not write to is the administrator's: say what it takes.
+std::string writeFailureReason(const std::error_code& code) {
+    const bool refused = code == std::errc::permission_denied || code == std::errc::operation_not_permitted;
+    return reason(code) + (refused ? ". Installing a database needs administrator rights" : "");
+}
+
 TextResult failed(std::string description) { return {"", std::move(description)}; }
 
 // Removes what a failed install left under the temporary name, and only that: a folder or the
@@ -70,12 +76,12 @@ std::string install(const std::string& source, const std::string& destination) {
     std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
         removeTemporary(temporary, from);
-        return "Could not copy the file to " + shown(destination + TEMPORARY_SUFFIX) + ": " + reason(ec) + ".";
+        return "Could not copy the file to " + shown(destination + TEMPORARY_SUFFIX) + ": " + writeFailureReason(ec) + ".";
     }
     std::filesystem::rename(temporary, to, ec);
     if (ec) {
         removeTemporary(temporary, from);
-        return "Could not replace " + shown(destination) + ": " + reason(ec) + ".";
+        return "Could not replace " + shown(destination) + ": " + writeFailureReason(ec) + ".";
     }
     return {};
 }

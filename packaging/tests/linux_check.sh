@@ -3,9 +3,12 @@
 # this machine for real, in this order, and need root (they are skipped otherwise):
 #   install                 apt-get installs it: every file in place, the file type known, Gradewell its handler
 #   upgrade_keeps_database  reinstalling keeps a newer club database and replaces an older one
-#   open_database           opening a database from the desktop runs Gradewell: refused for a user, done as root
+#   open_database           opening a database from the desktop runs Gradewell through pkexec: refused for a
+#                           user the administrator has not authorised, done for one authorised, done as root
 #   launchers               the saver's and the settings' launchers start the installed program
-#   remove                  apt-get remove leaves no file of ours, anywhere we put one
+#   user_settings           an ordinary user saves the settings through the real dialog into the user's own
+#                           file, and that user's next saver run uses them
+#   remove                  apt-get remove leaves no file of ours, anywhere we put one, and the users' settings
 # Needs PACKAGING_ROOT, PACKAGING_DEB, PACKAGING_LINUX_BIN and PACKAGING_STATE.
 set -euo pipefail
 check=$1
@@ -25,6 +28,50 @@ source "$PACKAGING_ROOT/tests/upgrader/answer_box.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need_root() { [[ $(id -u) -eq 0 ]] || { echo "installs on this machine, so needs root: skipped"; exit 77; }; }
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "needs $tool: skipped"; exit 77; }
+    done
+}
+
+# The polkit action under which pkexec runs Gradewell, as the package names its file.
+polkit_action() {
+    dpkg-deb -c "$deb" | sed -n 's|.*/usr/share/polkit-1/actions/\(.*\)\.policy$|\1|p' | head -n 1
+}
+
+# The system message bus and polkit, which pkexec and pkaction speak to. Started here when this
+# machine runs none (a container, CI), and stopped again by stop_system_bus; polkitd is started by
+# the bus when first asked for.
+SYSTEM_BUS_PID=""
+start_system_bus() {
+    if dbus-send --system --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+        return 0
+    fi
+    rm -f /run/dbus/pid  # left by a bus that is gone, or the new one refuses to start
+    mkdir -p /run/dbus
+    SYSTEM_BUS_PID=$(dbus-daemon --system --fork --print-pid) || fail "the system message bus does not start"
+}
+stop_system_bus() {
+    [[ -n "$SYSTEM_BUS_PID" ]] || return 0
+    local polkitd
+    polkitd=$(pgrep -x -P "$SYSTEM_BUS_PID" polkitd || true)  # the one our bus started
+    kill "$SYSTEM_BUS_PID" 2>/dev/null || true
+    [[ -z "$polkitd" ]] || kill "$polkitd" 2>/dev/null || true
+    rm -f /run/dbus/pid
+    SYSTEM_BUS_PID=""
+}
+
+# An ordinary user of the check's own, with a home in the check's folder; gone again at the end.
+CHECK_USER=halmoor-check
+make_user() {
+    userdel "$CHECK_USER" >/dev/null 2>&1 || true  # left by an interrupted run
+    useradd --home-dir "$1" --create-home --user-group --shell /bin/sh "$CHECK_USER" || fail "cannot make a user"
+    # The user's session as a desktop gives it: its own home, nothing of root's settings or runtime folder.
+    as_user=(setpriv --reuid="$CHECK_USER" --regid="$CHECK_USER" --init-groups
+             env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR -u XAUTHORITY HOME="$1" USER="$CHECK_USER" LOGNAME="$CHECK_USER")
+}
+remove_user() { userdel "$CHECK_USER" >/dev/null 2>&1 || true; }
 
 # The package's entries as absolute paths, one a line: "TYPE PATH", TYPE d (folder) or - (file).
 entries() {
@@ -56,7 +103,8 @@ status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || echo
 
 # Every path in the places the package writes to, so what is left after removal can be found.
 snapshot() {
-    find /opt /usr/share/applications /usr/share/mime /usr/share/icons/hicolor -xdev 2>/dev/null | sort
+    find /opt /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/polkit-1/actions -xdev 2>/dev/null |
+        sort
 }
 
 content_type() {
@@ -66,7 +114,8 @@ content_type() {
 case $check in
 contents)
     allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z]+)?\.desktop"
-    allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?)$"
+    allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?"
+    allowed+="|usr/share/polkit-1|usr/share/polkit-1/actions(/[a-z0-9.-]+\.$package\.install-database\.policy)?)$"
     while read -r type path; do
         [[ "$path" =~ $allowed ]] || fail "the package puts $path outside its places"
     done < <(entries)
@@ -78,8 +127,11 @@ contents)
 
     extract
     root="$state/extracted"
-    expected=("$folder/Gradewell" "$folder/sample/$devname.sdf" "/usr/share/mime/packages/$package.xml"
-              "/usr/share/applications/$package-gradewell.desktop")
+    action=$(polkit_action)
+    [[ -n "$action" ]] || fail "the package has no polkit action"
+    expected=("$folder/Gradewell" "$folder/gradewell-open" "$folder/sample/$devname.sdf"
+              "/usr/share/mime/packages/$package.xml" "/usr/share/applications/$package-gradewell.desktop"
+              "/usr/share/polkit-1/actions/$action.policy")
     if [[ -x "$bin/fixturesaver" ]]; then
         expected+=("$folder/fixturesaver" "/usr/share/applications/$package.desktop"
                    "/usr/share/applications/$package-settings.desktop")
@@ -94,7 +146,7 @@ contents)
     done
     cmp "$sample" "$root$folder/sample/$devname.sdf" || fail "the packaged sample database differs from assets/"
     # Programs that run anywhere, not only beside this build.
-    for program in "$root$folder"/Gradewell "$root$folder"/fixturesaver; do
+    for program in "$root$folder"/Gradewell "$root$folder"/gradewell-open "$root$folder"/fixturesaver; do
         [[ -e "$program" ]] || continue
         [[ -x "$program" ]] || fail "$program is not executable"
         if readelf -d "$program" | grep -E '(RUNPATH|RPATH)' | grep -q "$PACKAGING_ROOT"; then
@@ -103,6 +155,26 @@ contents)
     done
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends does not name Qt's widgets library"
     dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "Depends does not name Qt's platform plugins"
+    dpkg-deb -f "$deb" Depends | grep -q 'pkexec' || fail "Depends does not name pkexec, which the database handler starts"
+
+    # The polkit action: valid by polkit's own document type, and one that runs the installed
+    # Gradewell with the user's display.
+    policy="$root/usr/share/polkit-1/actions/$action.policy"
+    dtd=/usr/share/polkit-1/policyconfig-1.dtd
+    if [[ -f "$dtd" ]]; then
+        xmllint --noout --dtdvalid "$dtd" "$policy" || fail "the polkit action is not valid by polkit's document type"
+    else
+        xmllint --noout "$policy" || fail "the polkit action is not well-formed XML"
+    fi
+    [[ "$(xmllint --xpath "string(//action/@id)" "$policy")" == "$action" ]] || fail "the policy file names another action"
+    annotation() { xmllint --xpath "string(//action/annotate[@key='$1'])" "$policy"; }
+    [[ "$(annotation org.freedesktop.policykit.exec.path)" == "$folder/Gradewell" ]] ||
+        fail "the polkit action runs '$(annotation org.freedesktop.policykit.exec.path)', not $folder/Gradewell"
+    [[ "$(annotation org.freedesktop.policykit.exec.allow_gui)" == true ]] || fail "the polkit action keeps Gradewell off the display"
+    for setting in allow_any allow_inactive allow_active; do
+        [[ "$(xmllint --xpath "string(//action/defaults/$setting)" "$policy")" == auth_admin ]] ||
+            fail "the polkit action's $setting is not auth_admin"
+    done
 
     # The file type: *.sdf, and Gradewell its handler, out of the menus.
     xml="$root/usr/share/mime/packages/$package.xml"
@@ -121,7 +193,7 @@ contents)
         fi
     done
     handler="$root/usr/share/applications/$package-gradewell.desktop"
-    grep -qx "Exec=$folder/Gradewell %f" "$handler" || fail "Gradewell's entry does not start it on the one file"
+    grep -qx "Exec=$folder/gradewell-open %f" "$handler" || fail "Gradewell's entry does not start it on the one file"
     grep -qx 'NoDisplay=true' "$handler" || fail "Gradewell's entry shows in the menus"
     grep -qx "MimeType=$mime;" "$handler" || fail "Gradewell's entry does not handle $mime"
     if [[ -x "$bin/fixturesaver" ]]; then
@@ -173,6 +245,19 @@ install)
     grep -q "^Default application for .*: $package-gradewell.desktop" <<<"$handlers" ||
         fail "Gradewell is not the default application for $mime: $handlers"
 
+    # polkit knows the action once the package is in place.
+    need_tools dbus-daemon dbus-send pkaction
+    trap stop_system_bus EXIT
+    start_system_bus
+    action=$(polkit_action)
+    described=$(pkaction --verbose --action-id "$action" 2>&1) || fail "polkit does not know $action: $described"
+    grep -q "org.freedesktop.policykit.exec.path -> $folder/Gradewell" <<<"$described" ||
+        fail "polkit's $action does not run $folder/Gradewell: $described"
+    grep -q "org.freedesktop.policykit.exec.allow_gui -> true" <<<"$described" ||
+        fail "polkit's $action keeps Gradewell off the display: $described"
+    grep -q "implicit active: *auth_admin" <<<"$described" || fail "polkit's $action does not ask for the administrator: $described"
+    stop_system_bus
+
     # The install script does without the desktop's cache tools.
     tools="$state/tools"
     rm -rf "$tools"
@@ -204,30 +289,54 @@ upgrade_keeps_database)
 
 open_database)
     need_root
-    for tool in xdotool Xvfb gio setpriv; do
-        command -v "$tool" >/dev/null || { echo "needs $tool: skipped"; exit 77; }
-    done
+    need_tools xdotool Xvfb gio setpriv useradd dbus-daemon dbus-send pkexec pkcheck
     work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-open.XXXXXX")
+    rule="/etc/polkit-1/rules.d/00-$package-check-$$.rules"
     GRADEWELL_XVFB=""
-    trap '[[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'rm -f "$rule"; stop_system_bus; remove_user
+          [[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
     start_own_display "$work"
+    start_system_bus
     # A download an ordinary user can read, in a folder with blanks.
     chmod 755 "$work"
-    mkdir -p "$work/my downloads" "$work/home"
-    chown nobody "$work/home"
+    mkdir -p "$work/my downloads"
+    make_user "$work/home"
     download="$work/my downloads/new club.sdf"
     write_database "$devname" "$download"
     chmod 644 "$download"
     before=$(ls -A "$folder")
+    action=$(polkit_action)
 
-    # An ordinary user: the program folder is the administrator's, so Gradewell says it could not
-    # upgrade, and the database stays as it was.
-    expect_title "$(answer_box setpriv --reuid=nobody --regid=nogroup --clear-groups \
-                      env HOME="$work/home" gio open "$download")" "Screensaver upgrade"
+    # An ordinary user whom the administrator has not authorised: pkexec finds no way to ask (this
+    # machine has no desktop agent), so the rights are not given; the user is told, and the
+    # database stays as it was.
+    expect_title "$(answer_box "${as_user[@]}" gio open "$download")" "Screensaver upgrade"
     cmp "$sample" "$database" || fail "a refused upgrade changed the database"
     [[ "$(ls -A "$folder")" == "$before" ]] || fail "a refused upgrade left files in $folder"
 
-    # The administrator: the download becomes the database.
+    # Run from a terminal without rights, Gradewell itself fails and says what it takes.
+    expect_title "$(answer_box "${as_user[@]}" "$folder/Gradewell" "$download")" "Screensaver upgrade"
+    cmp "$sample" "$database" || fail "Gradewell without rights changed the database"
+
+    # The administrator authorises this user for the package's action, as giving the password
+    # would: the user's click installs the database through pkexec, which is the only way this
+    # user can write the administrator's folder.
+    printf 'polkit.addRule(function (action, subject) {\n    if (action.id == "%s" && subject.user == "%s") return polkit.Result.YES;\n});\n' \
+        "$action" "$CHECK_USER" >"$rule"
+    for _ in $(seq 1 50); do
+        "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 ||
+        fail "polkit does not take the check's rule for $action"
+    expect_title "$(answer_box "${as_user[@]}" gio open "$download")" "Screensaver upgraded!"
+    cmp "$download" "$database" || fail "the authorised user's database was not installed beside the programs"
+    [[ "$(stat -c '%U %a' "$database")" == "root 644" ]] || fail "the installed database is $(stat -c '%U %a' "$database")"
+    [[ "$(ls -A "$folder")" == "$before" ]] || fail "the upgrade left other files in $folder"
+    rm -f "$rule"
+
+    # The administrator: needs no password, and the download becomes the database.
+    write_database "$devname" "$download"
     expect_title "$(answer_box gio open "$download")" "Screensaver upgraded!"
     cmp "$download" "$database" || fail "the opened database was not installed beside the programs"
     [[ "$(ls -A "$folder")" == "$before" ]] || fail "the upgrade left other files in $folder"
@@ -285,6 +394,70 @@ launchers)
     wait_for_end || fail "the settings dialog did not end the program on Escape"
     ;;
 
+user_settings)
+    need_root
+    [[ -x "$folder/fixturesaver" ]] || { echo "the package has no screensaver: skipped"; exit 77; }
+    need_tools xdotool Xvfb gio setpriv useradd pgrep import md5sum
+    saver_entry="/usr/share/applications/$package.desktop"
+    settings_entry="/usr/share/applications/$package-settings.desktop"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-settings.XXXXXX")
+    GRADEWELL_XVFB=""
+    trap 'for p in $(pgrep -u "$CHECK_USER" -f "^$folder/fixturesaver" 2>/dev/null || true); do kill "$p" 2>/dev/null || true; done
+          remove_user; [[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null; rm -rf "$work"' EXIT
+    start_own_display "$work"
+    chmod 755 "$work"
+    make_user "$work/home"
+    user_config="$work/home/.config/$package/${devname}_config.ini"
+
+    wait_for_window() {
+        local window=""
+        for _ in $(seq 1 100); do
+            window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+            [[ -n "$window" ]] && { echo "$window"; return 0; }
+            sleep 0.1
+        done
+        return 1
+    }
+    wait_for_end() {
+        for _ in $(seq 1 100); do
+            pgrep -u "$CHECK_USER" -f "^$folder/fixturesaver" >/dev/null || return 0
+            sleep 0.1
+        done
+        return 1
+    }
+
+    # The settings from the menu: the delay box (its place in the dialog, in pixels), 12, OK.
+    "${as_user[@]}" gio launch "$settings_entry" >/dev/null 2>&1 || fail "the settings launcher did not start"
+    name=$(sed -n 's/^Name=//p' "$saver_entry")
+    dialog=$(wait_for_window "^$name Setup\$") || fail "the settings launcher opened no settings dialog"
+    xdotool windowfocus --sync "$dialog" mousemove --window "$dialog" 44 124 click 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type 12
+    xdotool key --clearmodifiers alt+o
+    wait_for_end || fail "OK did not close the settings dialog"
+    [[ -f "$user_config" ]] || fail "the user's settings were not saved into $user_config"
+    [[ "$(od -An -c "$user_config" | tr -d ' ')" == '12\r\n' ]] || fail "the user's settings file holds: $(od -c "$user_config")"
+    [[ "$(stat -c %U "$user_config")" == "$CHECK_USER" ]] || fail "the user's settings file is not the user's"
+    [[ ! -e "$folder/${devname}_config.ini" ]] || fail "an ordinary user's save changed the settings beside the programs"
+
+    # That user's next saver: messages at 1.5 s and 3 s, then every 12 s (7 s by default). The
+    # screen stays as it is from 3 s to 15 s, and changes before 16.5 s.
+    "${as_user[@]}" gio launch "$saver_entry" >/dev/null 2>&1 || fail "the saver's launcher did not start"
+    wait_for_window '^Screensaver Main Form$' >/dev/null || fail "the saver's launcher opened no saver window"
+    shown=$EPOCHREALTIME
+    screen_at() {
+        sleep "$(awk -v due="$shown" -v now="$EPOCHREALTIME" -v at="$1" 'BEGIN { d = due + at - now; print (d > 0 ? d : 0) }')"
+        import -window root -depth 8 rgb:- | md5sum
+    }
+    at5=$(screen_at 5)
+    at13=$(screen_at 13)
+    at16=$(screen_at 16.5)
+    [[ "$at5" == "$at13" ]] || fail "the saver changed its message before 13 s: it does not use the user's delay of 12 s"
+    [[ "$at13" != "$at16" ]] || fail "the saver showed no new message between 13 s and 16.5 s"
+    xdotool key --clearmodifiers a
+    wait_for_end || fail "the saver did not end on a key"
+    ;;
+
 remove)
     need_root
     # What the programs write beside themselves when the administrator runs them: the saved
@@ -293,8 +466,13 @@ remove)
         printf '9\r\n' >"$folder/${devname}_config.ini"
         write_database "another" "$folder/another.sdf"
     fi
+    # A user's own settings, which are the user's: removing the program leaves them.
+    user_config="$state/home/.config/$package/${devname}_config.ini"
+    mkdir -p "$(dirname "$user_config")"
+    printf '15\r\n' >"$user_config"
     apt remove "$package"
     [[ "$(status)" == not-installed || "$(status)" == config-files ]] || fail "the package is still $(status)"
+    [[ "$(cat "$user_config")" == $'15\r' ]] || fail "removing the package changed a user's own settings"
     while read -r path; do
         [[ ! -e "$path" && ! -L "$path" ]] || fail "$path is still on disk"
     done < <(package_files)

@@ -19,10 +19,14 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/codepage.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_text.h"
+
+#include "identity_values.h"
 
 namespace fs::qt {
 
@@ -63,6 +67,18 @@ std::string commandText(int argc, char** argv) {
         text += QString::fromLocal8Bit(argv[i]);
     }
     return codePageText(text);
+}
+
+std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home) {
+    std::filesystem::path base;
+    if (xdgConfigHome && xdgConfigHome[0] == '/') base = xdgConfigHome;
+    else if (home && home[0] == '/') base = std::filesystem::path(home) / ".config";
+    else return {};
+    return (base / FS_ID_PACKAGE_NAME).string();
+}
+
+std::string QtPlatform::userSettingsFolder() {
+    return userSettingsFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 QtPlatform::QtPlatform(std::string programFolder) : folder_(std::move(programFolder)) {

@@ -40,6 +40,8 @@ public:
     LocalDateTime now() override;
     DateOrder dateOrder() override;
     std::string programFolder() override { return folder_; }
+    // $XDG_CONFIG_HOME, or ~/.config, and the product's folder in it.
+    std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
     void showForm(Form& form) override;
     void closeForm(Form& form) override;
@@ -86,5 +88,10 @@ private:
 
 // The command text: the program's arguments joined with one blank, as Windows-1252 bytes.
 std::string commandText(int argc, char** argv);
+
+// The user's settings folder by the XDG base directory rules, from the values of XDG_CONFIG_HOME
+// and HOME (null when unset): XDG_CONFIG_HOME when it is an absolute path, else HOME's .config;
+// then the product's own folder. Empty when neither gives an absolute path.
+std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home);
 
 }  // namespace fs::qt

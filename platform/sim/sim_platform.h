@@ -19,6 +19,7 @@ namespace fs::sim {
 
 struct SimConfig {
     std::string folder = ".";
+    std::string userFolder;  // the user's settings folder; empty: none
     LocalDateTime start{2027, 1, 1, 12, 0, 0, 0};
     DateOrder dateOrder = DateOrder::DMY;
     std::vector<std::string> windows;  // captions of top-level windows of other programs
@@ -54,6 +55,7 @@ public:
     LocalDateTime now() override;
     DateOrder dateOrder() override { return config_.dateOrder; }
     std::string programFolder() override { return config_.folder; }
+    std::string userSettingsFolder() override { return config_.userFolder; }
     SizeF imageSizeTwips(const std::string& image) override;
     void showForm(Form& form) override;
     void closeForm(Form& form) override;

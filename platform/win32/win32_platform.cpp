@@ -1,12 +1,16 @@
 #include "platform/win32/win32_platform.h"
 
 #include <commctrl.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/win32/form_window.h"
+
+#include "identity_values.h"
 
 namespace fs::win32 {
 
@@ -171,6 +175,24 @@ std::string Win32Platform::programFolder() {
         }
         buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
     }
+}
+
+std::string Win32Platform::userSettingsFolder() {
+    PWSTR wide = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &wide)) && wide) {
+        // The files are opened by ANSI names, as the program's own folder is: a folder the code
+        // page cannot spell stands for no folder at all.
+        BOOL lossy = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lossy);
+        if (n > 1 && !lossy) {
+            std::vector<char> buffer(static_cast<std::size_t>(n));
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, buffer.data(), n, nullptr, &lossy);
+            if (!lossy) folder = std::string(buffer.data()) + "\\" FS_ID_PUBLISHER_FOLDER "\\" FS_ID_SCREENSAVER_NAME;
+        }
+    }
+    CoTaskMemFree(wide);
+    return folder;
 }
 
 SizeF Win32Platform::imageSizeTwips(const std::string& image) {

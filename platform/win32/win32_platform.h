@@ -43,6 +43,8 @@ public:
     LocalDateTime now() override;
     DateOrder dateOrder() override;
     std::string programFolder() override;
+    // The user's roaming application data folder, the publisher's folder and the product's.
+    std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
     void showForm(Form& form) override;
     void closeForm(Form& form) override;

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // And the user's own settings out of the programs' way: each suite has a settings folder of its own.
+    const std::string configHome = runtime + "/config";
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
 
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

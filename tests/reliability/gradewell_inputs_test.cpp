@@ -208,6 +208,55 @@ TEST(FailedInstall, ReadOnlyWindowsDirectory) {
     });
 }
 
+// An ordinary user before a folder of the administrator's, as when opening a database from a
+// terminal without rights: the description says what installing takes.
+TEST(FailedInstall, AFolderOfTheAdministratorsSaysItNeedsAdministratorRights) {
+    TempFolder downloads, windows;
+    windows.write("halmoor.sdf", kInstalled);
+    downloads.write("download.sdf", "halmoor\r\nthe new edition\r\n");
+    const std::string folder = windows.path(), command = downloads.file("download.sdf");
+    stdfs::permissions(folder, stdfs::perms::owner_all | stdfs::perms::group_read | stdfs::perms::group_exec |
+                                   stdfs::perms::others_read | stdfs::perms::others_exec);
+    const fs::test::ChildResult r = fs::test::runInChild(
+        [folder] {
+            // The superuser becomes nobody; anyone else is already an ordinary user, kept out by
+            // permissions.
+            if (fs::test::runningAsRoot()) return fs::test::becomeNobody();
+            stdfs::permissions(folder, stdfs::perms::owner_read | stdfs::perms::owner_exec);
+            return std::string();
+        },
+        [command, folder] {
+            fs::test::Checks checks;
+            const Outcome run = runGradewell(command, folder);
+            checks.expect(run.seen == Seen::Failure, "not the failure message: " + run.text);
+            checks.expect(run.text.find("Permission denied. Installing a database needs administrator rights.") !=
+                              std::string::npos,
+                          "the description does not say what it takes: " + run.text);
+            return checks.report();
+        });
+    if (!r.ran) GTEST_SKIP() << r.skipped;
+    EXPECT_EQ(r.report, "");
+    EXPECT_EQ(windows.read("halmoor.sdf"), kInstalled);
+}
+
+// A read-only disk is no matter of rights: the description gives the file layer's words alone.
+TEST(FailedInstall, AReadOnlyDiskIsNoMatterOfRights) {
+    TempFolder downloads, windows;
+    downloads.write("download.sdf", "halmoor\r\nthe new edition\r\n");
+    const std::string folder = windows.path(), command = downloads.file("download.sdf");
+    const auto scenario = [command, folder] {
+        fs::test::Checks checks;
+        const Outcome run = runGradewell(command, folder);
+        checks.expect(run.seen == Seen::Failure, "not the failure message: " + run.text);
+        checks.expect(run.text.find("administrator") == std::string::npos, "speaks of rights: " + run.text);
+        return checks.report();
+    };
+    const fs::test::ChildResult r =
+        fs::test::runInChild([folder] { return fs::test::makeFolderReadOnly(folder); }, scenario);
+    if (!r.ran) GTEST_SKIP() << r.skipped;
+    EXPECT_EQ(r.report, "");
+}
+
 TEST(FailedInstall, FullDisk) {
     TempFolder windows;
     const std::string folder = windows.path();

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -122,6 +124,14 @@ std::string limitFileSizes(std::size_t bytes) {
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return systemError("no file-size limit");
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return systemError("the file-size limit cannot be set");
+    return {};
+}
+
+std::string becomeNobody() {
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) return "no user nobody here";
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        return systemError("cannot become nobody");
     return {};
 }
 

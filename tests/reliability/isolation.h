@@ -40,6 +40,7 @@ ChildResult runInChild(const std::function<std::string()>& setUp, const std::fun
 std::string makeFolderReadOnly(const std::string& folder);            // a read-only bind mount
 std::string mountSmallDisk(const std::string& folder, std::size_t bytes);  // a tmpfs of that size
 std::string limitFileSizes(std::size_t bytes);  // RLIMIT_FSIZE, with SIGXFSZ ignored
+std::string becomeNobody();  // the superuser takes the ids of the user and group nobody
 
 // Fills the file system that holds `folder` until a write fails for want of room.
 void fillDisk(const std::string& folder);

@@ -1,6 +1,7 @@
 // fixturesim running short settings sessions: what it prints and what it leaves on disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,55 @@ TEST(FixtureSimSettings, RecordsPanelsLinksAndTheInstallerStart) {
     EXPECT_EQ(r.lines[6].rfind(R"({"t":21000,"kind":"messagebox","style":64,"title":"Couldn't find)", 0), 0u)
         << r.lines[6];
     EXPECT_FALSE(folder.exists(ID::CONFIG_FILE));
+}
+
+// The times of the saver's messages in a run.
+std::vector<long long> messageTimes(const SimRun& r) {
+    std::vector<long long> times;
+    for (const std::string& line : r.lines)
+        if (line.find(R"("kind":"message")") != std::string::npos) times.push_back(std::stoll(line.substr(5)));
+    return times;
+}
+
+TEST(FixtureSimSettings, AProgramFolderThatCannotBeWrittenSavesIntoTheUsersFolderWhichTheSaverThenReads) {
+    test::TempFolder root;
+    // A file stands where the program folder's parent should be: no one can write there, root included.
+    root.write("not-a-folder", "");
+    const std::string program = root.file("not-a-folder") + "/program";
+    const std::string user = root.file("settings") + "/halmoor";
+    const SimRun save = fixturesim({"--folder", program, "--user-folder", user, "--at", "1000", "type:Text1:12",
+                                    "--at", "2000", "press:Command1", "--run", "60000", "--", "/c"});
+    EXPECT_EQ(save.status, 0) << save.err;
+    EXPECT_EQ(save.lines, (std::vector<std::string>{"{\"t\":0," + kWindow + ",\"event\":\"shown\"}",
+                                                    "{\"t\":2000," + kWindow + ",\"event\":\"closed\"}",
+                                                    R"({"t":2000,"kind":"exit"})"}));
+    std::ifstream in(fileInFolder(user, ID::CONFIG_FILE), std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), "12\r\n");
+
+    // The saver of the same user: messages at 1.5 s and 3 s, then every 12 s.
+    const SimRun run = fixturesim({"--folder", program, "--user-folder", user, "--now", "2027-01-16T12:00:00",
+                                   "--run", "40000", "--", "/s"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(messageTimes(run), (std::vector<long long>{1500, 3000, 15000, 27000, 39000}));
+
+    // Without the user's folder the saver keeps its default of 7 s.
+    const SimRun other = fixturesim({"--folder", program, "--now", "2027-01-16T12:00:00", "--run", "40000", "--", "/s"});
+    EXPECT_EQ(messageTimes(other), (std::vector<long long>{1500, 3000, 10000, 17000, 24000, 31000, 38000}));
+}
+
+TEST(FixtureSimSettings, WhenNeitherFolderCanBeWrittenOkShowsTheCouldNotWriteBox) {
+    test::TempFolder root;
+    root.write("not-a-folder", "");
+    const SimRun r = fixturesim({"--folder", root.file("not-a-folder") + "/program", "--user-folder",
+                                 root.file("not-a-folder") + "/user", "--at", "1000", "type:Text1:12", "--at", "2000",
+                                 "press:Command1", "--run", "60000", "--", "/c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u);
+    EXPECT_EQ(r.lines[1].rfind(R"({"t":2000,"kind":"messagebox","style":48,"title":")", 0), 0u) << r.lines[1];
+    EXPECT_NE(r.lines[1].find("could not write to the settings file " + ID::CONFIG_FILE), std::string::npos)
+        << r.lines[1];
 }
 
 TEST(FixtureSimSettings, RefusesActionsOnControlsThatAreNotThere) {

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "startup/identity.h"
 #include "support/temp_folder.h"
+#ifdef FS_TEST_ISOLATION
+#include "reliability/isolation.h"
+#endif
 
 namespace fs {
 namespace {
@@ -138,6 +144,166 @@ TEST_F(SettingsFiles, WriteThatCannotCreateItsNewFileKeepsThePreviousSetting) {
 
 TEST_F(SettingsFiles, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(writeConfigFile(folder.file("no-such-folder"), "7"));
+}
+
+// ---- Where the settings are read and saved: the user's own file, else the one beside the program.
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A program folder and a user's settings folder inside one temporary folder. The user's folder
+// lies in a folder of its own ("home"), so it can be made unwritable before it exists.
+struct Places {
+    test::TempFolder root;
+    std::string program = root.file("program");
+    std::string home = root.file("home");
+    std::string user = home + "/" + "halmoor-fc-screensaver";
+    Places() {
+        std::filesystem::create_directory(program);
+        std::filesystem::create_directory(home);
+    }
+};
+
+TEST(SettingsReadOrder, TheUsersArgumentsFileElseTheOneBesideTheProgramElseTheDefaults) {
+    struct Case {
+        const char* program;  // arguments file beside the program; nullptr: none
+        const char* user;     // the user's own; nullptr: none
+        const char* saverSwitch;
+        const char* configSwitch;
+        bool read;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "/s", "/c", false},
+        {"/x,/y", nullptr, "/x", "/y", true},
+        {"/x,/y", "/q,/w", "/q", "/w", true},
+        {nullptr, "/q,/w", "/q", "/w", true},
+        // The user's file is read alone: its missing second item keeps the default, never the program's.
+        {"/x,/y", "/q", "/q", "/c", false},
+    };
+    for (const Case& c : cases) {
+        Places places;
+        if (c.program) put(fileInFolder(places.program, ProductIdentity::ARGS_FILE), c.program);
+        if (c.user) {
+            std::filesystem::create_directory(places.user);
+            put(fileInFolder(places.user, ProductIdentity::ARGS_FILE), c.user);
+        }
+        SaverSettings s;
+        s.screensaverSwitch = "/s";
+        s.configSwitch = "/c";
+        const std::string label = std::string(c.program ? c.program : "-") + " / " + (c.user ? c.user : "-");
+        EXPECT_EQ(readArgsFile(SettingsFolders{places.program, places.user}, s), c.read) << label;
+        EXPECT_EQ(s.screensaverSwitch, c.saverSwitch) << label;
+        EXPECT_EQ(s.configSwitch, c.configSwitch) << label;
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    const char* program;  // config file beside the program before; nullptr: none
+    const char* user;     // the user's config file before; nullptr: none
+    bool programWritable;
+    bool userWritable;
+    bool userFolderKnown;
+    const char* delayRead;     // what the start-up reads
+    bool saved;                // OK wrote a file ("12"); otherwise the could-not-write box
+    const char* programAfter;  // the file beside the program afterwards; nullptr: none
+    const char* userAfter;     // the user's file afterwards; nullptr: none
+};
+
+const SaveCase kSaveCases[] = {
+    {"a writable program folder behaves as ever", nullptr, nullptr, true, true, true, "7", true, "12\r\n", nullptr},
+    {"the administrator's default beside a writable program", "9\r\n", nullptr, true, true, true, "9", true,
+     "12\r\n", nullptr},
+    {"program folder not writable: the user's file takes the save", "9\r\n", nullptr, false, true, true, "9", true,
+     "9\r\n", "12\r\n"},
+    {"program folder not writable and no file yet", nullptr, nullptr, false, true, true, "7", true, nullptr, "12\r\n"},
+    {"neither folder writable: nothing is written", "9\r\n", nullptr, false, false, true, "9", false, "9\r\n",
+     nullptr},
+    {"user folder not writable: the program's file takes the save", "9\r\n", nullptr, true, false, true, "9", true,
+     "12\r\n", nullptr},
+    {"an existing user file is read and saved", "9\r\n", "15\r\n", true, true, true, "15", true, "9\r\n",
+     "12\r\n"},
+    {"an empty user file still stands for the user", "9\r\n", "", true, true, true, "7", true, "9\r\n", "12\r\n"},
+    // The program's file would stay hidden behind the user's, so it is not written either.
+    {"an existing user file in a folder not writable", "9\r\n", "15\r\n", true, false, true, "15", false, "9\r\n",
+     "15\r\n"},
+    {"no user folder on this platform and a program folder not writable", "9\r\n", nullptr, false, true, false, "9",
+     false, "9\r\n", nullptr},
+};
+
+std::string fileOrNone(const std::string& path) {
+    if (!std::filesystem::exists(path)) return "(none)";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(SettingsSave, IntoTheFileThatWasReadElseTheUsersWhenTheProgramFolderCannotBeWritten) {
+    for (const SaveCase& c : kSaveCases) {
+        SCOPED_TRACE(c.name);
+        Places places;
+        const std::string programFile = fileInFolder(places.program, ProductIdentity::CONFIG_FILE);
+        const std::string userFile = fileInFolder(places.user, ProductIdentity::CONFIG_FILE);
+        if (c.program) put(programFile, c.program);
+        if (c.user) {
+            std::filesystem::create_directory(places.user);
+            put(userFile, c.user);
+        }
+        std::vector<std::string> readOnly;
+        if (!c.programWritable) readOnly.push_back(places.program);
+        if (!c.userWritable) readOnly.push_back(places.home);
+        const SettingsFolders folders{places.program, c.userFolderKnown ? places.user : std::string()};
+
+        const auto scenario = [&] {
+            std::string report;  // one failed check a line
+            const auto expect = [&report](bool ok, const std::string& what) {
+                if (!ok) report += what + "\n";
+            };
+            SaverSettings s;
+            readConfigFile(folders, s);
+            expect(s.delaySeconds == c.delayRead, "read the delay \"" + s.delaySeconds + "\"");
+            const bool saved = saveConfigFile(folders, "12");
+            expect(saved == c.saved, saved ? "saved" : "did not save");
+            expect(fileOrNone(programFile) == (c.programAfter ? c.programAfter : "(none)"),
+                          "beside the program: " + fileOrNone(programFile));
+            expect(fileOrNone(userFile) == (c.userAfter ? c.userAfter : "(none)"),
+                          "the user's: " + fileOrNone(userFile));
+            // The next start reads what was saved, or what was there before.
+            SaverSettings next;
+            readConfigFile(folders, next);
+            expect(next.delaySeconds == (c.saved ? "12" : c.delayRead), "read next \"" + next.delaySeconds + "\"");
+            // Nothing else is left in either folder.
+            std::size_t files = 0;
+            for (const std::string& folder : {places.program, places.user})
+                if (std::filesystem::is_directory(folder)) files += static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+            expect(files == (c.programAfter ? 1u : 0u) + (c.userAfter ? 1u : 0u),
+                          std::to_string(files) + " files in the two folders");
+            return report;
+        };
+        if (readOnly.empty()) {
+            EXPECT_EQ(scenario(), "");
+            continue;
+        }
+#ifdef FS_TEST_ISOLATION
+        // Read-only mounts in a child process of its own: unlike permissions they hold for the
+        // superuser too.
+        const auto setUp = [&] {
+            for (const std::string& folder : readOnly)
+                if (std::string why = test::makeFolderReadOnly(folder); !why.empty()) return why;
+            return std::string();
+        };
+        const test::ChildResult result = test::runInChild(setUp, scenario);
+        if (!result.ran) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << result.skipped << "\n";
+            continue;
+        }
+        EXPECT_EQ(result.report, "");
+#else
+        std::cout << "[ SKIPPED  ] " << c.name << ": read-only folders are made with Linux mounts\n";
+#endif
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // regional date order, text measuring.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ TEST_F(Services, ProgramFolderIsTheRunningProgramsFolderWithoutATrailingSeparato
     EXPECT_EQ(std::string(path).rfind(folder + "\\", 0), 0u) << path;
     // Files beside the program are addressed with the system's separator.
     EXPECT_EQ(fileInFolder(folder, "halmoor.sdf"), folder + "\\halmoor.sdf");
+}
+
+TEST_F(Services, UserSettingsFolderIsThePublishersFolderInTheRoamingApplicationData) {
+    // The shell sets APPDATA to the roaming folder for every process it starts.
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_EQ(platform.userSettingsFolder(), std::string(appData) + "\\Marrowfen\\Halmoor FC Screensaver");
 }
 
 TEST_F(Services, FindsATopLevelWindowByItsExactCaption) {

@@ -1,0 +1,48 @@
+// Opening a downloaded database from a Linux desktop: where the folder Gradewell installs into
+// is the administrator's, Gradewell runs through pkexec, which asks for the administrator's
+// password; when that is refused, the user is told and nothing is written. Portable; the system's
+// part comes in through `ElevationPort`.
+#pragma once
+
+#include <string>
+
+namespace Module1 {
+
+class ElevationPort {
+public:
+    virtual ~ElevationPort() = default;
+
+    // The path of the downloaded file, as Gradewell takes it.
+    virtual std::string commandText() = 0;
+
+    // True when this user may write into the folder Gradewell installs into.
+    virtual bool installFolderWritable() = 0;
+
+    // Runs Gradewell on `commandText`, as this user or through pkexec as the administrator, waits
+    // for it to end and returns its exit status, or one of the two values below.
+    virtual int runGradewell(const std::string& commandText, bool asAdministrator) = 0;
+
+    // A modal box with a single OK button, as Gradewell's own.
+    virtual void messageBox(const std::string& text, const std::string& title, int style) = 0;
+};
+
+// What `runGradewell` returns when the program could not be started, or was ended by a signal.
+constexpr int RUN_NOT_STARTED = -1;
+constexpr int RUN_CRASHED = -2;
+
+// pkexec's exit status when the password prompt was dismissed, and when the administrator's
+// rights were not granted (a wrong password, no prompt to ask with, a rule that says no).
+constexpr int PKEXEC_DISMISSED = 126;
+constexpr int PKEXEC_NOT_AUTHORISED = 127;
+
+// Installs the downloaded database named by the command text with Gradewell, with the
+// administrator's rights where they are needed. Returns the exit status for the launcher.
+int openDatabase(ElevationPort& port);
+
+// The descriptions in the failure box for each way the run with rights may not happen.
+std::string dismissedDescription();
+std::string notAuthorisedDescription();
+std::string noPkexecDescription();
+std::string unfinishedDescription(int status);
+
+}  // namespace Module1
