@@ -306,5 +306,17 @@ TEST(SettingsSave, IntoTheFileThatWasReadElseTheUsersWhenTheProgramFolderCannotB
     }
 }
 
+#ifndef _WIN32
+TEST(SettingsSave, AUserFolderItMakesIsTheUsersAlone) {
+    Places places;
+    // A regular file where the program folder's new file must go makes the program folder fail.
+    std::filesystem::remove(places.program);
+    put(places.program, "not a folder");
+    ASSERT_TRUE(saveConfigFile(SettingsFolders{places.program, places.user}, "12"));
+    EXPECT_EQ(std::filesystem::status(places.user).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+}
+#endif
+
 }  // namespace
 }  // namespace fs
