@@ -75,7 +75,7 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} -P ${fs_sign_script} ${signed} ${FS_SCREENSAVER_NAME}
         COMMAND ${CMAKE_COMMAND} -E touch ${fs_signed}/${program}.stamp
         DEPENDS ${program} ${fs_sign_script}
-        COMMENT "Signing $<TARGET_FILE_NAME:${program}>"
+        COMMENT "Signing ${program} for the installer"
         VERBATIM)
       list(APPEND fs_sign_depends ${fs_signed}/${program}.stamp)
     endforeach()

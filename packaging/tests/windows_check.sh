@@ -65,6 +65,8 @@ reg_value() {
         out=$(wine reg query "$key" /v "$name" 2>/dev/null) || return 1
     fi
     out=$(tr -d '\r' <<<"$out" | grep -E '^    ' | head -n 1) || return 1
+    # reg shows a key without a default value as having one of this text.
+    [[ -n "$name" || "$out" != *"    (value not set)" ]] || return 1
     sed -E 's/^    .*    REG_[A-Z_]+    //' <<<"$out"
 }
 

@@ -71,8 +71,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 ; Signed when the build has a certificate: the uninstaller before it is packed into the installer,
 ; the installer once it is written.
 !ifdef SIGN_COMMAND
-  !uninstfinalize '${SIGN_COMMAND}' = 0
-  !finalize '${SIGN_COMMAND}' = 0
+  !uninstfinalize '${SIGN_COMMAND} "%1" "${PRODUCT_NAME} Uninstall"' = 0
+  !finalize '${SIGN_COMMAND} "%1" "${PRODUCT_NAME} Setup"' = 0
 !endif
 
 !define MUI_ABORTWARNING
