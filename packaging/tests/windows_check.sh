@@ -8,7 +8,10 @@
 #   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does
 #                         silently; either way through the shell's Install command, not the installer
 #   uninstall             a silent uninstall removes files, the uninstall entry and what it added to .sdf
-# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE; exits 77
+#   signed                the signed build's installer, uninstaller, screen saver and Gradewell carry
+#                         valid signatures (skipped without a signed build); the unsigned build none
+# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE (the
+# signed check also PACKAGING_WINDOWS_SIGNED_PACKAGES and PACKAGING_SIGNING_CERTIFICATE); exits 77
 # (skipped) without a prefix or display.
 set -euo pipefail
 check=$1
@@ -288,6 +291,32 @@ uninstall)
     run_installer
     run_uninstaller
     expect_no_key "$sdf_key"
+    expect_no_key "$uninstall_key"
+    ;;
+signed)
+    signed_packages=${PACKAGING_WINDOWS_SIGNED_PACKAGES:-}
+    [[ -n "$signed_packages" && -f "${PACKAGING_SIGNING_CERTIFICATE:-}" ]] || { echo "no signed build: skipped"; exit 77; }
+    signed_installer=$(find "$signed_packages" -maxdepth 1 -name '*-setup.exe' | head -n 1)
+    [[ -n "$signed_installer" ]] || fail "no signed installer in $signed_packages"
+    # osslsigncode checks the file's digest against its signature and the signer against the certificate.
+    verified() { osslsigncode verify -CAfile "$PACKAGING_SIGNING_CERTIFICATE" -in "$1" >"$PACKAGING_STATE/verify.txt" 2>&1; }
+    if verified "$installer"; then fail "the unsigned build's installer has a signature"; fi
+    verified "$signed_installer" || fail "the signed installer's signature does not verify: $(cat "$PACKAGING_STATE/verify.txt")"
+    # A signature that fails on a changed byte: the signing came after the installer was whole.
+    cp "$signed_installer" "$PACKAGING_STATE/changed-setup.exe"
+    size=$(stat -c %s "$signed_installer")
+    printf '\x5a' | dd of="$PACKAGING_STATE/changed-setup.exe" bs=1 seek=$((size / 2)) conv=notrunc status=none
+    cmp -s "$signed_installer" "$PACKAGING_STATE/changed-setup.exe" &&
+        printf '\xa5' | dd of="$PACKAGING_STATE/changed-setup.exe" bs=1 seek=$((size / 2)) conv=notrunc status=none
+    if verified "$PACKAGING_STATE/changed-setup.exe"; then fail "a changed installer still verifies"; fi
+    # What it installs is signed: the uninstaller (written by the installer), the programs.
+    wine "$signed_installer" /S || fail "the signed installer failed with $?"
+    for file in "$uninstaller" Gradewell.exe ${saver:+"$saver"}; do
+        verified "$windows/$file" || fail "the installed $file's signature does not verify"
+    done
+    # A signed program still runs: Gradewell started without a file refuses.
+    expect_title "$(answer_box wine 'C:\windows\Gradewell.exe')" "Couldn't upgrade!"
+    run_uninstaller
     expect_no_key "$uninstall_key"
     ;;
 *)
