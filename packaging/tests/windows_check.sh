@@ -237,15 +237,18 @@ set_saver)
     expect_no_value "$desktop" SCRNSAVE.EXE
     run_installer /SETSAVER
     value_becomes "$desktop" SCRNSAVE.EXE "C:\\windows\\$saver" || fail "/SETSAVER did not set the screen saver"
-    # Windows starts the screen saver it names with /s: the saver window comes up from C:\windows
-    # and a key ends it once it is armed (3.6 s after the start).
-    wine "$(reg_value "$desktop" SCRNSAVE.EXE)" /s >/dev/null 2>&1 &
-    saver_process=$!
-    window=$(find_window '^Screensaver Main Form$' 150)
-    [[ -n "$window" ]] || { kill "$saver_process" 2>/dev/null || true; fail "the installed screen saver showed no saver window"; }
-    sleep 4
-    xdotool windowfocus --sync "$window" key --clearmodifiers a
-    ended "$saver_process" || { kill "$saver_process" 2>/dev/null || true; fail "the installed screen saver did not end on a key"; }
+    # Windows starts the screen saver it names with /s, by the long path or the short form a control
+    # panel may store: the saver window comes up from C:\windows with the database beside it, and a
+    # key ends it once it is armed (3.6 s after the start).
+    for path in "$(reg_value "$desktop" SCRNSAVE.EXE)" "$(winepath -s "C:\\windows\\$saver" | tr -d '\r')"; do
+        wine "$path" /s >/dev/null 2>&1 &
+        saver_process=$!
+        window=$(find_window '^Screensaver Main Form$' 150)
+        [[ -n "$window" ]] || { kill "$saver_process" 2>/dev/null || true; fail "the screen saver started as $path showed no saver window"; }
+        sleep 4
+        xdotool windowfocus --sync "$window" key --clearmodifiers a
+        ended "$saver_process" || { kill "$saver_process" 2>/dev/null || true; fail "the screen saver started as $path did not end on a key"; }
+    done
     wine reg delete 'HKCR\scrfile\shell\install' /f >/dev/null
     ;;
 uninstall)
