@@ -102,6 +102,18 @@ claim_sdf_for_other() {
 product_name() { reg_value "$uninstall_key" DisplayName; }
 capabilities_key() { printf 'HKLM\\Software\\%s\\%s\\Capabilities' "$(reg_value "$uninstall_key" Publisher)" "$(product_name)"; }
 
+# The program that started the running Windows program of that name, by the Windows process list;
+# empty while there is none.
+parent_of() {
+    wine wmic process get Caption,ParentProcessId,ProcessId 2>/dev/null | iconv -f UTF-16LE -t UTF-8 |
+        tr -d '\r' | awk -v name="$1" '
+            NR > 1 && NF >= 3 {
+                id = $NF; parent[id] = $(NF - 1); $(NF - 1) = ""; $NF = ""; sub(/ +$/, ""); caption[id] = $0
+                if (tolower($0) == name) child = id
+            }
+            END { if (child != "" && parent[child] in caption) print caption[parent[child]] }'
+}
+
 # Waits up to ten seconds for a registry value to have the data; true when it has.
 value_becomes() {
     for _ in $(seq 1 100); do
@@ -213,9 +225,22 @@ set_saver)
     wine reg delete 'HKCR\scrfile\shell\install' /f >/dev/null 2>&1 || true
     run_installer /SETSAVER
     expect_no_value "$desktop" SCRNSAVE.EXE
+    wine reg add 'HKCR\.scr' /ve /d scrfile /f >/dev/null
+    # The command is started by the desktop's shell (explorer.exe), not by the installer: a
+    # stand-in that stays open, whose parent process is looked at.
+    wine reg add 'HKCR\scrfile\shell\install\command' /ve /f /d 'C:\windows\system32\notepad.exe' >/dev/null
+    run_installer /SETSAVER
+    parent=""
+    for _ in $(seq 1 100); do
+        parent=$(parent_of notepad.exe)
+        [[ -n "$parent" ]] && break
+        sleep 0.1
+    done
+    wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
+    [[ -n "$parent" ]] || fail "the Install command was not run"
+    [[ "$parent" == explorer.exe ]] || fail "the Install command was started by $parent, not by the shell"
     # A stand-in for the system's command (rundll32 desk.cpl,InstallScreenSaver %l), which makes
     # the file it is given the screen saver.
-    wine reg add 'HKCR\.scr' /ve /d scrfile /f >/dev/null
     wine reg add 'HKCR\scrfile\shell\install\command' /ve /f \
         /d "\"C:\\windows\\system32\\reg.exe\" add \"$desktop\" /v SCRNSAVE.EXE /d \"%l\" /f" >/dev/null
     # Installing by hand offers it, ticked: Install, then Close, as a person would press them.
