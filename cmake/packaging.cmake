@@ -31,6 +31,54 @@ if(WIN32)
   list(APPEND fs_version_numbers 0 0 0 0)
   list(SUBLIST fs_version_numbers 0 4 fs_version_numbers)
   list(JOIN fs_version_numbers "." fs_file_version)
+  # The installed screen saver carries the product's name (the Screen Saver control panel lists
+  # a saver with a long file name by that name), so the name must be a plain file name.
+  if(FS_SCREENSAVER_NAME MATCHES "[\\/:*?\"<>|]" OR FS_SCREENSAVER_NAME MATCHES "^[ .]|[ .]$")
+    message(FATAL_ERROR "The screensaver's name is not a Windows file name: '${FS_SCREENSAVER_NAME}'")
+  endif()
+  set(fs_saver_file "${FS_SCREENSAVER_NAME}.scr")
+
+  # Signing (Authenticode): given osslsigncode's options that name the certificate and its key
+  # (a list, e.g. "-pkcs12;release.pfx;-readpass;password.txt", or "-certs;c.pem;-key;k.pem", or
+  # a PKCS#11 token's), the installer, its uninstaller, the screen saver and Gradewell are signed.
+  # Without them the build is unsigned.
+  set(FS_SIGNING_OPTIONS "" CACHE STRING "osslsigncode options naming the code-signing certificate and key; empty: unsigned")
+  set(FS_SIGNING_TIMESTAMP "" CACHE STRING "RFC 3161 time-stamp server the signatures are stamped by (keeps them valid after the certificate expires)")
+  set(fs_gradewell_file $<TARGET_FILE:Gradewell>)
+  if(TARGET fixturesaver_scr)
+    set(fs_saver_source $<TARGET_FILE:fixturesaver_scr>)
+  endif()
+  set(fs_sign_depends "")
+  if(FS_SIGNING_OPTIONS)
+    find_program(FS_OSSLSIGNCODE osslsigncode REQUIRED)
+    set(fs_sign_script ${CMAKE_BINARY_DIR}/packaging/sign.cmake)
+    configure_file(${fs_packaging_dir}/windows/sign.cmake.in ${fs_sign_script} @ONLY)
+    set(fs_sign_depends ${fs_sign_script})
+    # Signed copies go into the installer; the programs in the build tree stay as linked.
+    set(fs_signed ${CMAKE_BINARY_DIR}/packaging/signed)
+    set(fs_programs Gradewell)
+    if(TARGET fixturesaver_scr)
+      list(APPEND fs_programs fixturesaver_scr)
+    endif()
+    foreach(program ${fs_programs})
+      set(signed ${fs_signed}/$<TARGET_FILE_NAME:${program}>)
+      add_custom_command(
+        OUTPUT ${fs_signed}/${program}.stamp
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${fs_signed}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${signed}
+        COMMAND ${CMAKE_COMMAND} -P ${fs_sign_script} ${signed} ${FS_SCREENSAVER_NAME}
+        COMMAND ${CMAKE_COMMAND} -E touch ${fs_signed}/${program}.stamp
+        DEPENDS ${program} ${fs_sign_script}
+        COMMENT "Signing ${program} for the installer"
+        VERBATIM)
+      list(APPEND fs_sign_depends ${fs_signed}/${program}.stamp)
+    endforeach()
+    set(fs_gradewell_file ${fs_signed}/$<TARGET_FILE_NAME:Gradewell>)
+    if(TARGET fixturesaver_scr)
+      set(fs_saver_source ${fs_signed}/$<TARGET_FILE_NAME:fixturesaver_scr>)
+    endif()
+  endif()
+
   set(fs_nsis_defines
       "-DPRODUCT_NAME=${FS_SCREENSAVER_NAME}"
       "-DPACKAGE_NAME=${FS_PACKAGE_NAME}"
@@ -39,12 +87,15 @@ if(WIN32)
       "-DVERSION=${PROJECT_VERSION}"
       "-DDEVNAME=${FS_DEVNAME}"
       "-DOUTFILE=${fs_installer}"
-      "-DGRADEWELL_EXE=$<TARGET_FILE:Gradewell>"
+      "-DGRADEWELL_EXE=${fs_gradewell_file}"
       "-DDATABASE=${fs_sample_database}"
       "-DSAMPLE_VERSION=${FS_SAMPLE_EDITION}")
-  set(fs_installer_depends Gradewell ${fs_nsi} ${fs_sample_database})
+  set(fs_installer_depends Gradewell ${fs_nsi} ${fs_sample_database} ${fs_sign_depends})
+  if(FS_SIGNING_OPTIONS)
+    list(APPEND fs_nsis_defines "-DSIGN_COMMAND=\"${CMAKE_COMMAND}\" -P \"${fs_sign_script}\"")
+  endif()
   if(TARGET fixturesaver_scr)
-    list(APPEND fs_nsis_defines "-DSAVER_SCR=$<TARGET_FILE:fixturesaver_scr>")
+    list(APPEND fs_nsis_defines "-DSAVER_SCR=${fs_saver_source}")
     list(APPEND fs_installer_depends fixturesaver_scr)
   endif()
   set(fs_icon ${PROJECT_SOURCE_DIR}/app/resources/fixturesaver.ico)
@@ -63,9 +114,9 @@ if(WIN32)
   add_custom_target(windows_installer DEPENDS ${fs_installer})
 
   # What the installer puts into the Windows directory, for its checks: name, tab, source.
-  set(fs_contents "Gradewell.exe\t$<TARGET_FILE:Gradewell>\n${FS_DATABASE_FILE}\t${fs_sample_database}\n")
+  set(fs_contents "Gradewell.exe\t${fs_gradewell_file}\n${FS_DATABASE_FILE}\t${fs_sample_database}\n")
   if(TARGET fixturesaver_scr)
-    string(APPEND fs_contents "fixturesaver.scr\t$<TARGET_FILE:fixturesaver_scr>\n")
+    string(APPEND fs_contents "${fs_saver_file}\t${fs_saver_source}\n")
   endif()
   string(APPEND fs_contents "${FS_DEVNAME}-uninstall.exe\t\n")
   file(GENERATE OUTPUT ${fs_package_out}/windows-installer-contents.txt CONTENT "${fs_contents}")

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Checks the Windows installer under wine, in the prefix the stage script made for this run. The
 # cases run in this order and share the prefix:
-#   install               a silent install puts the files into C:\windows and opens .sdf with Gradewell
+#   install               a silent install puts the files into C:\windows under their names and
+#                         registers Gradewell for .sdf, taking the default only where nobody had it
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
-#   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does silently
-#   uninstall             a silent uninstall removes files, association and uninstall entry
-# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE; exits 77
+#   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does
+#                         silently; either way through the shell's Install command, not the installer
+#   uninstall             a silent uninstall removes files, the uninstall entry and what it added to .sdf
+#   signed                the signed build's installer, uninstaller, screen saver and Gradewell carry
+#                         valid signatures (skipped without a signed build); the unsigned build none
+# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE (the
+# signed check also PACKAGING_WINDOWS_SIGNED_PACKAGES and PACKAGING_SIGNING_CERTIFICATE); exits 77
 # (skipped) without a prefix or display.
 set -euo pipefail
 check=$1
@@ -29,7 +34,10 @@ package=$(basename "$installer")
 package=${package%-*-setup.exe}
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$package"
 database="$devname.sdf"
-# Another program's claim on .sdf, made before the install: the uninstall must give it back.
+saver=$(awk -F'\t' '$1 ~ /\.scr$/ {print $1}' "$contents")
+sdf_key='HKLM\Software\Classes\.sdf'
+open_with="$sdf_key\OpenWithProgids"
+# Another program's claim on .sdf (a database engine's, say), made before the install: it stays.
 other_class="Other.SdfDocument"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -60,6 +68,8 @@ reg_value() {
         out=$(wine reg query "$key" /v "$name" 2>/dev/null) || return 1
     fi
     out=$(tr -d '\r' <<<"$out" | grep -E '^    ' | head -n 1) || return 1
+    # reg shows a key without a default value as having one of this text.
+    [[ -n "$name" || "$out" != *"    (value not set)" ]] || return 1
     sed -E 's/^    .*    REG_[A-Z_]+    //' <<<"$out"
 }
 
@@ -71,6 +81,46 @@ expect_value() {
 
 expect_no_key() {
     if wine reg query "$1" >/dev/null 2>&1; then fail "$1 is still there"; fi
+}
+
+expect_no_value() {
+    if reg_value "$1" "${2:-}" >/dev/null; then fail "$1 ${2:-(default)} is there"; fi
+}
+
+# Whether the key has a value of that name, whatever its type and data (an "Open with" entry has none).
+has_value() {
+    wine reg query "$1" 2>/dev/null | tr -d '\r' | grep -qE "^    $2    REG_"
+}
+
+# The other program as it would register itself: its class as the default and in "Open with".
+claim_sdf_for_other() {
+    wine reg add "$sdf_key" /ve /d "$other_class" /f >/dev/null
+    wine reg add "$open_with" /v "$other_class" /t REG_NONE /f >/dev/null
+}
+
+# The product's name and publisher, as the installer put them into its uninstall entry.
+product_name() { reg_value "$uninstall_key" DisplayName; }
+capabilities_key() { printf 'HKLM\\Software\\%s\\%s\\Capabilities' "$(reg_value "$uninstall_key" Publisher)" "$(product_name)"; }
+
+# The program that started the running Windows program of that name, by the Windows process list;
+# empty while there is none.
+parent_of() {
+    wine wmic process get Caption,ParentProcessId,ProcessId 2>/dev/null | iconv -f UTF-16LE -t UTF-8 |
+        tr -d '\r' | awk -v name="$1" '
+            NR > 1 && NF >= 3 {
+                id = $NF; parent[id] = $(NF - 1); $(NF - 1) = ""; $NF = ""; sub(/ +$/, ""); caption[id] = $0
+                if (tolower($0) == name) child = id
+            }
+            END { if (child != "" && parent[child] in caption) print caption[parent[child]] }'
+}
+
+# Waits up to ten seconds for a registry value to have the data; true when it has.
+value_becomes() {
+    for _ in $(seq 1 100); do
+        [[ "$(reg_value "$1" "$2" 2>/dev/null)" == "$3" ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # A database as Gradewell or the installer would find it: the sample with another edition on line 4.
@@ -97,21 +147,36 @@ run_uninstaller() {
 
 case $check in
 install)
-    wine reg add 'HKCR\.sdf' /ve /d "$other_class" /f >/dev/null
+    claim_sdf_for_other
+    # What an earlier install left under the build's name goes: it would be listed twice.
+    printf 'earlier' >"$windows/fixturesaver.scr"
     run_installer
     while IFS=$'\t' read -r name source; do
         [[ -f "$windows/$name" ]] || fail "$name is not in C:\\windows"
         [[ -z "$source" ]] || cmp "$source" "$windows/$name" || fail "$name differs from $source"
     done <"$contents"
+    [[ ! -e "$windows/fixturesaver.scr" ]] || fail "the screen saver under its earlier name is still there"
+    [[ -n "$(product_name)" ]] || fail "the uninstall entry has no name"
+    # The screen saver is installed under the product's name, which the control panel lists.
+    [[ -z "$saver" || "$saver" == "$(product_name).scr" ]] || fail "the screen saver is installed as '$saver'"
     # The shell passes the path unquoted and whole: Gradewell takes its whole command text as the path.
-    expect_value 'HKCR\.sdf' "" "$progid"
     expect_value "HKCR\\$progid\\shell\\open\\command" "" "\"C:\\windows\\Gradewell.exe\" %1"
+    # The other program keeps .sdf; Gradewell is offered beside it, and registered with what it opens.
+    expect_value "$sdf_key" "" "$other_class"
+    has_value "$open_with" "$progid" || fail "Gradewell is not offered for .sdf"
+    has_value "$open_with" "$other_class" || fail "the other program's Open with entry went"
+    expect_value "$(capabilities_key)\\FileAssociations" .sdf "$progid"
+    expect_value 'HKLM\Software\RegisteredApplications' "$(product_name)" "$(capabilities_key | sed 's/^HKLM\\//')"
+    [[ -n "$(reg_value "$(capabilities_key)" ApplicationName)" ]] || fail "the capabilities have no application name"
     expect_value "$uninstall_key" UninstallString "\"C:\\windows\\$uninstaller\""
     expect_value "$uninstall_key" QuietUninstallString "\"C:\\windows\\$uninstaller\" /S"
-    expect_value "$uninstall_key" PreviousSdfClass "$other_class"
-    [[ -n "$(reg_value "$uninstall_key" DisplayName)" ]] || fail "the uninstall entry has no name"
+    # Once nobody else has .sdf, a reinstall makes Gradewell its default; the other entry stays.
+    wine reg delete "$sdf_key" /ve /f >/dev/null
+    run_installer
+    expect_value "$sdf_key" "" "$progid"
+    has_value "$open_with" "$other_class" || fail "a reinstall dropped the other program's Open with entry"
     # A silent install without /SETSAVER leaves the user's screen saver alone.
-    if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "a silent install set the screen saver"; fi
+    expect_no_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE
     # It asks for administrator rights in its manifest.
     grep -aq 'level="requireAdministrator"' "$installer" || fail "the installer does not ask for administrator rights"
     ;;
@@ -147,11 +212,37 @@ keeps_newer_database)
     sample_with_edition 1 "$windows/$database"
     run_installer
     cmp "$PACKAGING_ROOT/assets/halmoor.sdf" "$windows/$database" || fail "a reinstall kept an older database"
-    # Reinstalling over itself still remembers the other program's claim on .sdf.
-    expect_value "$uninstall_key" PreviousSdfClass "$other_class"
+    # Reinstalling over itself keeps .sdf as it was.
+    expect_value "$sdf_key" "" "$progid"
     ;;
 set_saver)
-    grep -q '^fixturesaver\.scr' "$contents" || { echo "the installer has no screen saver: skipped"; exit 77; }
+    [[ -n "$saver" ]] || { echo "the installer has no screen saver: skipped"; exit 77; }
+    desktop='HKCU\Control Panel\Desktop'
+    # The screen saver is the user's own setting; the installer runs elevated, maybe as another
+    # account, so it leaves the choice to the system's Install command of screen saver files, run
+    # by the desktop's shell. Wine has no such command: without one nothing may set the saver,
+    # whatever the installer is asked.
+    wine reg delete 'HKCR\scrfile\shell\install' /f >/dev/null 2>&1 || true
+    run_installer /SETSAVER
+    expect_no_value "$desktop" SCRNSAVE.EXE
+    wine reg add 'HKCR\.scr' /ve /d scrfile /f >/dev/null
+    # The command is started by the desktop's shell (explorer.exe), not by the installer: a
+    # stand-in that stays open, whose parent process is looked at.
+    wine reg add 'HKCR\scrfile\shell\install\command' /ve /f /d 'C:\windows\system32\notepad.exe' >/dev/null
+    run_installer /SETSAVER
+    parent=""
+    for _ in $(seq 1 100); do
+        parent=$(parent_of notepad.exe)
+        [[ -n "$parent" ]] && break
+        sleep 0.1
+    done
+    wine taskkill /f /im notepad.exe >/dev/null 2>&1 || true
+    [[ -n "$parent" ]] || fail "the Install command was not run"
+    [[ "$parent" == explorer.exe ]] || fail "the Install command was started by $parent, not by the shell"
+    # A stand-in for the system's command (rundll32 desk.cpl,InstallScreenSaver %l), which makes
+    # the file it is given the screen saver.
+    wine reg add 'HKCR\scrfile\shell\install\command' /ve /f \
+        /d "\"C:\\windows\\system32\\reg.exe\" add \"$desktop\" /v SCRNSAVE.EXE /d \"%l\" /f" >/dev/null
     # Installing by hand offers it, ticked: Install, then Close, as a person would press them.
     wine "$installer" >/dev/null 2>&1 &
     setup=$!
@@ -163,42 +254,97 @@ set_saver)
         sleep 1
     done
     ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
-    expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
-    expect_value 'HKCU\Control Panel\Desktop' ScreenSaveActive 1
+    value_becomes "$desktop" SCRNSAVE.EXE "C:\\windows\\$saver" || fail "installing by hand did not set the screen saver"
     # A silent install sets it only when asked.
-    wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f >/dev/null
+    wine reg delete "$desktop" /v SCRNSAVE.EXE /f >/dev/null
     run_installer
-    if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "a silent install set the screen saver"; fi
+    sleep 2   # the shell would have run the command by now
+    expect_no_value "$desktop" SCRNSAVE.EXE
     run_installer /SETSAVER
-    expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
-    # Windows starts the screen saver it names with /s: the saver window comes up from C:\windows
-    # and a key ends it once it is armed (3.6 s after the start).
-    wine "$(reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE)" /s >/dev/null 2>&1 &
-    saver=$!
-    window=$(find_window '^Screensaver Main Form$' 150)
-    [[ -n "$window" ]] || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver showed no saver window"; }
-    sleep 4
-    xdotool windowfocus --sync "$window" key --clearmodifiers a
-    ended "$saver" || { kill "$saver" 2>/dev/null || true; fail "the installed screen saver did not end on a key"; }
+    value_becomes "$desktop" SCRNSAVE.EXE "C:\\windows\\$saver" || fail "/SETSAVER did not set the screen saver"
+    # Windows starts the screen saver it names with /s, by the long path or the short form a control
+    # panel may store: the saver window comes up from C:\windows with the database beside it, and a
+    # key ends it once it is armed (3.6 s after the start).
+    for path in "$(reg_value "$desktop" SCRNSAVE.EXE)" "$(winepath -s "C:\\windows\\$saver" | tr -d '\r')"; do
+        wine "$path" /s >/dev/null 2>&1 &
+        saver_process=$!
+        window=$(find_window '^Screensaver Main Form$' 150)
+        [[ -n "$window" ]] || { kill "$saver_process" 2>/dev/null || true; fail "the screen saver started as $path showed no saver window"; }
+        sleep 4
+        xdotool windowfocus --sync "$window" key --clearmodifiers a
+        ended "$saver_process" || { kill "$saver_process" 2>/dev/null || true; fail "the screen saver started as $path did not end on a key"; }
+    done
+    wine reg delete 'HKCR\scrfile\shell\install' /f >/dev/null
     ;;
 uninstall)
     [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"
+    name=$(product_name)
+    capabilities=$(capabilities_key)
     # What the settings dialog writes beside the screen saver goes too.
     printf '9\r\n' >"$windows/${devname}_config.ini"
+    # The screen saver setting, in the short form of the path (the form a control panel may store).
+    if [[ -n "$saver" ]]; then
+        short=$(winepath -s "C:\\windows\\$saver" | tr -d '\r')
+        [[ "$short" != *" "* ]] || fail "no short form of the screen saver's path: '$short'"
+        wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d "$short" /f >/dev/null
+    fi
     run_uninstaller
-    while IFS=$'\t' read -r name _; do
-        [[ ! -e "$windows/$name" ]] || fail "$name is still in C:\\windows"
+    while IFS=$'\t' read -r file _; do
+        [[ ! -e "$windows/$file" ]] || fail "$file is still in C:\\windows"
     done <"$contents"
     [[ ! -e "$windows/${devname}_config.ini" ]] || fail "the saved settings are still there"
     expect_no_key "$uninstall_key"
     expect_no_key "HKCR\\$progid"
-    expect_value 'HKCR\.sdf' "" "$other_class"
-    if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "the screen saver is still set"; fi
-    # Where no other program had claimed .sdf, the uninstall takes the extension away whole.
-    wine reg delete 'HKCR\.sdf' /f >/dev/null
+    expect_no_key "$capabilities"
+    expect_no_value 'HKLM\Software\RegisteredApplications' "$name"
+    expect_no_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE
+    # Of .sdf only what the install added goes: our default and "Open with" entry, not the other's.
+    expect_no_value "$sdf_key"
+    has_value "$open_with" "$other_class" || fail "the uninstall removed the other program's Open with entry"
+    if has_value "$open_with" "$progid"; then fail "Gradewell is still offered for .sdf"; fi
+    # The other program's default stays through an install and an uninstall.
+    claim_sdf_for_other
     run_installer
     run_uninstaller
-    expect_no_key 'HKCR\.sdf'
+    expect_value "$sdf_key" "" "$other_class"
+    if has_value "$open_with" "$progid"; then fail "Gradewell is still offered for .sdf"; fi
+    # An earlier install of ours took the default and noted the other program's class: it goes back.
+    run_installer
+    wine reg add "$sdf_key" /ve /d "$progid" /f >/dev/null
+    wine reg add "$uninstall_key" /v PreviousSdfClass /d "$other_class" /f >/dev/null
+    run_uninstaller
+    expect_value "$sdf_key" "" "$other_class"
+    # Where nobody else had .sdf, the uninstall takes the extension away whole.
+    wine reg delete "$sdf_key" /f >/dev/null
+    run_installer
+    run_uninstaller
+    expect_no_key "$sdf_key"
+    expect_no_key "$uninstall_key"
+    ;;
+signed)
+    signed_packages=${PACKAGING_WINDOWS_SIGNED_PACKAGES:-}
+    [[ -n "$signed_packages" && -f "${PACKAGING_SIGNING_CERTIFICATE:-}" ]] || { echo "no signed build: skipped"; exit 77; }
+    signed_installer=$(find "$signed_packages" -maxdepth 1 -name '*-setup.exe' | head -n 1)
+    [[ -n "$signed_installer" ]] || fail "no signed installer in $signed_packages"
+    # osslsigncode checks the file's digest against its signature and the signer against the certificate.
+    verified() { osslsigncode verify -CAfile "$PACKAGING_SIGNING_CERTIFICATE" -in "$1" >"$PACKAGING_STATE/verify.txt" 2>&1; }
+    if verified "$installer"; then fail "the unsigned build's installer has a signature"; fi
+    verified "$signed_installer" || fail "the signed installer's signature does not verify: $(cat "$PACKAGING_STATE/verify.txt")"
+    # A signature that fails on a changed byte: the signing came after the installer was whole.
+    cp "$signed_installer" "$PACKAGING_STATE/changed-setup.exe"
+    size=$(stat -c %s "$signed_installer")
+    printf '\x5a' | dd of="$PACKAGING_STATE/changed-setup.exe" bs=1 seek=$((size / 2)) conv=notrunc status=none
+    cmp -s "$signed_installer" "$PACKAGING_STATE/changed-setup.exe" &&
+        printf '\xa5' | dd of="$PACKAGING_STATE/changed-setup.exe" bs=1 seek=$((size / 2)) conv=notrunc status=none
+    if verified "$PACKAGING_STATE/changed-setup.exe"; then fail "a changed installer still verifies"; fi
+    # What it installs is signed: the uninstaller (written by the installer), the programs.
+    wine "$signed_installer" /S || fail "the signed installer failed with $?"
+    for file in "$uninstaller" Gradewell.exe ${saver:+"$saver"}; do
+        verified "$windows/$file" || fail "the installed $file's signature does not verify"
+    done
+    # A signed program still runs: Gradewell started without a file refuses.
+    expect_title "$(answer_box wine 'C:\windows\Gradewell.exe')" "Couldn't upgrade!"
+    run_uninstaller
     expect_no_key "$uninstall_key"
     ;;
 *)

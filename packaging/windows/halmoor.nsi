@@ -7,6 +7,8 @@
 ;   DATABASE SAMPLE_VERSION
 ;   SAVER_SCR (optional: the screen saver is left out without it)
 ;   ICON      (optional: the installer's icon)
+;   SIGN_COMMAND (optional: signs a file named by %1; the installer and its uninstaller are
+;                 signed with it, and the programs come in signed already)
 ;
 ; Silent use: setup.exe /S [/SETSAVER]; uninstall: <devname>-uninstall.exe /S.
 
@@ -21,18 +23,27 @@ RequestExecutionLevel admin
 !include "FileFunc.nsh"
 !include "Sections.nsh"
 !include "TextFunc.nsh"
+!include "WordFunc.nsh"
 
 !ifndef PRODUCT_NAME | PACKAGE_NAME | PUBLISHER | VERSION | FILE_VERSION | DEVNAME | OUTFILE | GRADEWELL_EXE | DATABASE | SAMPLE_VERSION
   !error "halmoor.nsi is built by CMake, which defines the product's values"
 !endif
 
 !define DATABASE_FILE "${DEVNAME}.sdf"
+; The installed screen saver carries the product's name: the Screen Saver control panel lists a
+; saver with a long file name by that name. Earlier installs used the build's own name.
+!define SAVER_FILE "${PRODUCT_NAME}.scr"
+!define EARLIER_SAVER_FILE "fixturesaver.scr"
 !define CONFIG_FILE "${DEVNAME}_config.ini"
 !define UNINSTALLER "${DEVNAME}-uninstall.exe"
 !define PROGID "${DEVNAME}.ClubDatabase"
 !define CLASSES "Software\Classes"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PACKAGE_NAME}"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; Where Gradewell tells Windows which file types it can open ("Default apps", "Open with").
+!define APP_KEY "Software\${PUBLISHER}\${PRODUCT_NAME}"
+!define CAPABILITIES_KEY "${APP_KEY}\Capabilities"
+!define REGISTERED_APPLICATIONS "Software\RegisteredApplications"
 ; What the shell runs to open a database. The %1 stays unquoted: Gradewell takes its whole
 ; command text as the path, so quotes would become part of the name; the shell passes the long
 ; path with its blanks and Gradewell keeps them.
@@ -57,6 +68,13 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
+; Signed when the build has a certificate: the uninstaller before it is packed into the installer,
+; the installer once it is written.
+!ifdef SIGN_COMMAND
+  !uninstfinalize '${SIGN_COMMAND} "%1" "${PRODUCT_NAME} Uninstall"' = 0
+  !finalize '${SIGN_COMMAND} "%1" "${PRODUCT_NAME} Setup"' = 0
+!endif
+
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_PAGE_COMPONENTS
@@ -70,24 +88,30 @@ Section "!${PRODUCT_NAME}" SecProgram
   SetOutPath "$WINDIR"
   SetOverwrite on
 !ifdef SAVER_SCR
-  File "/oname=fixturesaver.scr" "${SAVER_SCR}"
+  File "/oname=${SAVER_FILE}" "${SAVER_SCR}"
+  ; The same saver under the name an earlier install gave it would be listed twice.
+  Delete /REBOOTOK "$WINDIR\${EARLIER_SAVER_FILE}"
 !endif
   File "/oname=Gradewell.exe" "${GRADEWELL_EXE}"
   Call InstallDatabase
 
-  ; A database file opens with Gradewell. Another program's claim on ".sdf" is kept, to be
-  ; given back on uninstall.
-  ReadRegStr $0 HKLM "${CLASSES}\.sdf" ""
-  ${If} $0 != ""
-  ${AndIf} $0 != "${PROGID}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "PreviousSdfClass" $0
-  ${EndIf}
-  WriteRegStr HKLM "${CLASSES}\.sdf" "" "${PROGID}"
+  ; A database file opens with Gradewell. ".sdf" is also another database engine's ending: a
+  ; program that owns it keeps it, and Gradewell is offered beside it ("Open with", "Default
+  ; apps"), for the user to choose.
   WriteRegStr HKLM "${CLASSES}\${PROGID}" "" "${PRODUCT_NAME} club database"
 !ifdef SAVER_SCR
-  WriteRegStr HKLM "${CLASSES}\${PROGID}\DefaultIcon" "" "$WINDIR\fixturesaver.scr,0"
+  WriteRegStr HKLM "${CLASSES}\${PROGID}\DefaultIcon" "" "$WINDIR\${SAVER_FILE},0"
 !endif
   WriteRegStr HKLM "${CLASSES}\${PROGID}\shell\open\command" "" '${OPEN_COMMAND}'
+  WriteRegNone HKLM "${CLASSES}\.sdf\OpenWithProgids" "${PROGID}"
+  ReadRegStr $0 HKLM "${CLASSES}\.sdf" ""
+  ${If} $0 == ""
+    WriteRegStr HKLM "${CLASSES}\.sdf" "" "${PROGID}"
+  ${EndIf}
+  WriteRegStr HKLM "${CAPABILITIES_KEY}" "ApplicationName" "Gradewell"
+  WriteRegStr HKLM "${CAPABILITIES_KEY}" "ApplicationDescription" "Installs a new club database for the ${PRODUCT_NAME}."
+  WriteRegStr HKLM "${CAPABILITIES_KEY}\FileAssociations" ".sdf" "${PROGID}"
+  WriteRegStr HKLM "${REGISTERED_APPLICATIONS}" "${PRODUCT_NAME}" "${CAPABILITIES_KEY}"
   ; Tells Explorer that file types changed (SHCNE_ASSOCCHANGED).
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
@@ -99,7 +123,7 @@ Section "!${PRODUCT_NAME}" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$WINDIR\${UNINSTALLER}"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$WINDIR\${UNINSTALLER}" /S'
 !ifdef SAVER_SCR
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$WINDIR\fixturesaver.scr,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$WINDIR\${SAVER_FILE},0"
 !endif
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -109,13 +133,166 @@ SectionEnd
 
 !ifdef SAVER_SCR
 ; Offered ticked on the components page; a silent install leaves the user's screen saver alone
-; unless given /SETSAVER.
+; unless given /SETSAVER. The screen saver is a setting of the user at the desktop, and this
+; process runs elevated, maybe as another account (an administrator's, typed in at the prompt):
+; so the choice is made once the installer has ended, by the desktop's shell (.onInstSuccess).
 Section /o "Use it as my screen saver" SecSetSaver
-  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$WINDIR\fixturesaver.scr"
-  ; SPI_SETSCREENSAVEACTIVE, saved and announced (SPIF_UPDATEINIFILE | SPIF_SENDCHANGE).
-  System::Call 'user32::SystemParametersInfo(i 17, i 1, p 0, i 3)'
 SectionEnd
+
+!define CLSID_ShellWindows "{9BA05972-F6A8-11CF-A442-00A0C90A8F39}"
+!define IID_IShellWindows "{85CB6900-4D95-11CF-960C-0080C7F4EE85}"
+!define IID_IServiceProvider "{6D5140C1-7436-11CE-8034-00AA006009FA}"
+!define SID_STopLevelBrowser "{4C96BE40-915C-11CF-99D3-00AA004AE837}"
+!define IID_IShellBrowser "{000214E2-0000-0000-C000-000000000046}"
+!define IID_IDispatch "{00020400-0000-0000-C000-000000000046}"
+!define IID_IShellFolderViewDual "{E7A1AF80-4D96-11CF-960C-0080C7F4EE85}"
+!define IID_IShellDispatch2 "{A4C6892C-3BA9-11D2-9DEA-00C04FB16162}"
+
+!macro ReleaseInterface pointer
+  ${If} ${pointer} != 0
+    System::Call '${pointer}->2()' ; IUnknown::Release
+  ${EndIf}
+!macroend
+
+; Runs a program with arguments (on the stack: the program, then the arguments on top) as the
+; user of the desktop rather than as this elevated process: through ShellExecute of the desktop's
+; shell (IShellDispatch2 of the shell view that the shell's window list gives for the desktop),
+; which starts it from the shell's own process. Without a desktop shell (an install run by a
+; service) there is no user to run it for, and nothing happens.
+Function ShellExecuteAsDesktopUser
+  System::Store "s"
+  Pop $R7
+  Pop $R9
+  ; The interfaces on the way, released at the end: IShellWindows, the desktop's IDispatch,
+  ; IServiceProvider, IShellBrowser, IShellView, the view's IDispatch, IShellFolderViewDual,
+  ; the shell's IDispatch, IShellDispatch2.
+  StrCpy $1 0
+  StrCpy $2 0
+  StrCpy $3 0
+  StrCpy $4 0
+  StrCpy $5 0
+  StrCpy $6 0
+  StrCpy $7 0
+  StrCpy $8 0
+  StrCpy $9 0
+  System::Call 'ole32::CoInitializeEx(p 0, i 2) i .R8' ; COINIT_APARTMENTTHREADED
+  ; VARIANTs of 24 bytes: empty, and VT_I4 CSIDL_DESKTOP.
+  System::Call '*(&i2 0, &i2 0, &i4 0, p 0, p 0) p .R0'
+  System::Call '*(&i2 3, &i2 0, &i4 0, i 0, i 0, p 0) p .R1'
+  System::Call 'ole32::CoCreateInstance(g "${CLSID_ShellWindows}", p 0, i 4, g "${IID_IShellWindows}", *p .r1) i .r0' ; CLSCTX_LOCAL_SERVER
+  ${If} $0 = 0
+    ; FindWindowSW(CSIDL_DESKTOP, empty, SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH, &dispatch); S_FALSE: none.
+    System::Call '$1->15(p R1, p R0, i 8, *i .R2, i 1, *p .r2) i .r0'
+  ${EndIf}
+  ${If} $0 = 0
+  ${AndIf} $2 != 0
+    System::Call '$2->0(g "${IID_IServiceProvider}", *p .r3) i .r0'
+  ${Else}
+    StrCpy $0 1
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$3->3(g "${SID_STopLevelBrowser}", g "${IID_IShellBrowser}", *p .r4) i .r0' ; QueryService
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$4->15(*p .r5) i .r0' ; QueryActiveShellView
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$5->15(i 0, g "${IID_IDispatch}", *p .r6) i .r0' ; GetItemObject(SVGIO_BACKGROUND)
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$6->0(g "${IID_IShellFolderViewDual}", *p .r7) i .r0'
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$7->7(*p .r8) i .r0' ; get_Application
+  ${EndIf}
+  ${If} $0 = 0
+    System::Call '$8->0(g "${IID_IShellDispatch2}", *p .r9) i .r0'
+  ${EndIf}
+  ${If} $0 = 0
+    ; ShellExecute(file, arguments, folder, verb, show); a VARIANT by value goes by address.
+    System::Call 'oleaut32::SysAllocString(w R9) p .R3'
+    System::Call 'oleaut32::SysAllocString(w R7) p .R4'
+    System::Call '*(&i2 8, &i2 0, &i4 0, p R4, p 0) p .R5' ; VT_BSTR
+    System::Call '*(&i2 3, &i2 0, &i4 0, i 1, i 0, p 0) p .R6' ; VT_I4 SW_SHOWNORMAL
+    System::Call '$9->31(p R3, p R5, p R0, p R0, p R6) i .r0'
+    System::Free $R6
+    System::Free $R5
+    System::Call 'oleaut32::SysFreeString(p R4)'
+    System::Call 'oleaut32::SysFreeString(p R3)'
+  ${EndIf}
+  !insertmacro ReleaseInterface $9
+  !insertmacro ReleaseInterface $8
+  !insertmacro ReleaseInterface $7
+  !insertmacro ReleaseInterface $6
+  !insertmacro ReleaseInterface $5
+  !insertmacro ReleaseInterface $4
+  !insertmacro ReleaseInterface $3
+  !insertmacro ReleaseInterface $2
+  !insertmacro ReleaseInterface $1
+  System::Free $R1
+  System::Free $R0
+  ${If} $R8 >= 0
+    System::Call 'ole32::CoUninitialize()'
+  ${EndIf}
+  System::Store "l"
+FunctionEnd
+
+; Makes the screen saver file on the stack the desktop user's screen saver with the system's own
+; Install command for screen saver files, run as that user (on Windows the command is
+; rundll32 desk.cpl,InstallScreenSaver %l, which also opens Screen Saver Settings). The command is
+; run as the shell would run it for the file, with the path put in for %l or %1. Without such a
+; command nothing happens.
+Function ChooseSaverForUser
+  System::Store "s"
+  Pop $R9
+  StrCpy $1 ""
+  ReadRegStr $0 HKCR ".scr" ""
+  ${If} $0 != ""
+    ReadRegStr $1 HKCR "$0\shell\install\command" ""
+  ${EndIf}
+  ${If} $1 != ""
+    ExpandEnvStrings $1 $1
+    ${WordReplace} $1 "%l" $R9 "+" $1
+    ${WordReplace} $1 "%1" $R9 "+" $1
+    ; The program is quoted or ends at the first blank; what follows, without its blanks, are the
+    ; arguments.
+    StrCpy $2 " "
+    StrCpy $3 $1 1
+    ${If} $3 == '"'
+      StrCpy $2 '"'
+      StrCpy $1 $1 "" 1
+    ${EndIf}
+    StrLen $4 $1
+    StrCpy $5 0
+    ${DoWhile} $5 < $4
+      StrCpy $3 $1 1 $5
+      ${IfThen} $3 == $2 ${|} ${ExitDo} ${|}
+      IntOp $5 $5 + 1
+    ${Loop}
+    StrCpy $6 $1 $5
+    IntOp $5 $5 + 1
+    StrCpy $7 $1 "" $5
+    ${DoWhile} $7 != ""
+      StrCpy $3 $7 1
+      ${IfThen} $3 != " " ${|} ${ExitDo} ${|}
+      StrCpy $7 $7 "" 1
+    ${Loop}
+    Push $6
+    Push $7
+    Call ShellExecuteAsDesktopUser
+  ${EndIf}
+  System::Store "l"
+FunctionEnd
 !endif
+
+Function .onInstSuccess
+!ifdef SAVER_SCR
+  ${If} ${SectionIsSelected} ${SecSetSaver}
+    Push "$WINDIR\${SAVER_FILE}"
+    Call ChooseSaverForUser
+  ${EndIf}
+!endif
+FunctionEnd
 
 ; Installs the sample database unless the one in place is at least as new: a reinstall must not
 ; take back an edition the user installed with Gradewell. The edition is the whole number on the
@@ -180,19 +357,28 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
-  ; The removing user's screen saver, if it is ours (in the long or the short form of the path;
-  ; the short form can only be asked while the file is there).
+  ; The removing user's screen saver, if it is ours under its name or an earlier install's (in
+  ; the long or the short form of the path; the short form can only be asked while the file is
+  ; there).
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-  GetFullPathName /SHORT $1 "$WINDIR\fixturesaver.scr"
   ${If} $0 != ""
-    ${If} $0 == "$WINDIR\fixturesaver.scr"
-    ${OrIf} $0 == $1
+    Push $0
+    Push "$WINDIR\${SAVER_FILE}"
+    Call un.NamesFile
+    Push $0
+    Push "$WINDIR\${EARLIER_SAVER_FILE}"
+    Call un.NamesFile
+    Pop $1
+    Pop $2
+    ${If} $1 == 1
+    ${OrIf} $2 == 1
       DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${EndIf}
   ${EndIf}
 
   ; A program still running goes at the next restart.
-  Delete /REBOOTOK "$WINDIR\fixturesaver.scr"
+  Delete /REBOOTOK "$WINDIR\${SAVER_FILE}"
+  Delete /REBOOTOK "$WINDIR\${EARLIER_SAVER_FILE}"
   Delete /REBOOTOK "$WINDIR\Gradewell.exe"
   ; The database (the sample or one Gradewell installed), the settings the dialog saved, and what
   ; an interrupted write of either may have left.
@@ -201,7 +387,9 @@ Section "Uninstall"
   Delete "$WINDIR\${CONFIG_FILE}"
   Delete "$WINDIR\.${CONFIG_FILE}.new"
 
-  ; ".sdf" goes back to the program that had it, if it is still ours.
+  ; Of ".sdf", only what an install of ours added: the default if it is still ours (given back to
+  ; the program an earlier install of ours took it from, where that install noted one), our
+  ; "Open with" entry, and the key itself only when nothing of another program is left in it.
   ReadRegStr $0 HKLM "${CLASSES}\.sdf" ""
   ${If} $0 == "${PROGID}"
     ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "PreviousSdfClass"
@@ -209,12 +397,37 @@ Section "Uninstall"
       WriteRegStr HKLM "${CLASSES}\.sdf" "" $1
     ${Else}
       DeleteRegValue HKLM "${CLASSES}\.sdf" ""
-      DeleteRegKey /ifempty HKLM "${CLASSES}\.sdf"
     ${EndIf}
   ${EndIf}
+  DeleteRegValue HKLM "${CLASSES}\.sdf\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.sdf\OpenWithProgids"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.sdf"
   DeleteRegKey HKLM "${CLASSES}\${PROGID}"
+  DeleteRegValue HKLM "${REGISTERED_APPLICATIONS}" "${PRODUCT_NAME}"
+  DeleteRegKey HKLM "${APP_KEY}"
+  DeleteRegKey /ifempty HKLM "Software\${PUBLISHER}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Delete "$WINDIR\${UNINSTALLER}"
 SectionEnd
+
+; Whether a screen saver setting names the file: stack in, the setting then the file (on top);
+; out, 1 or 0.
+Function un.NamesFile
+  Exch $1 ; the file
+  Exch
+  Exch $0 ; the setting
+  Push $2
+  GetFullPathName /SHORT $2 $1
+  ${If} $0 == $1
+  ${OrIf} $0 == $2
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $2
+  Exch
+  Pop $1
+  Exch $0
+FunctionEnd
