@@ -267,7 +267,7 @@ void FormWindow::apply(Element& element, Change what) {
             applyColours(element, w);
             break;
         case Change::Font:
-            w->setFont(toQFont(element.font()));
+            w->setFont(platform_.fonts().get(element.font()).font);
             applyText(element, w);  // a symbol font draws other characters
             break;
         case Change::Visible:
@@ -282,7 +282,7 @@ void FormWindow::apply(Element& element, Change what) {
             applyOther(element, w);
             break;
         case Change::Other:
-            w->setFont(toQFont(element.font()));
+            w->setFont(platform_.fonts().get(element.font()).font);
             applyText(element, w);
             applyColours(element, w);
             applyGeometry(element, w);
@@ -295,9 +295,10 @@ void FormWindow::apply(Element& element, Change what) {
 void FormWindow::applyText(Element& element, QWidget* w) {
     switch (element.kind()) {
         case ElementKind::Label:
-            static_cast<QLabel*>(w)->setText(isSymbolFont(element.font().name)
-                                                 ? symbolText(element.text())
-                                                 : labelText(element.text(), element.accessKeys()));
+            // Without access keys the label shows the text the platform measured, converted once.
+            static_cast<QLabel*>(w)->setText(element.accessKeys() && !isSymbolFont(element.font().name)
+                                                 ? labelText(element.text(), true)
+                                                 : platform_.shownText(element.font(), element.text()));
             break;
         case ElementKind::Button:
             static_cast<QPushButton*>(w)->setText(captionText(element.text(), element.accessKeys()));

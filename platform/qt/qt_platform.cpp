@@ -115,14 +115,55 @@ std::vector<RectF> QtPlatform::monitorsTwips() {
     return monitors;
 }
 
+const QString& QtPlatform::shownText(const Font& font, const std::string& bytes) {
+    const bool symbol = isSymbolFont(font.name);
+    if (symbol != shownSymbol_ || bytes != shownBytes_) {
+        shown_ = symbol ? symbolText(bytes) : displayText(bytes);
+        shownBytes_ = bytes;
+        shownSymbol_ = symbol;
+    }
+    return shown_;
+}
+
 SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
+    for (const Measured& m : measured_)
+        if (m.font == font && m.text == text) return m.size;
     // The same font and the same text the label widget draws.
-    const QFontMetricsF metrics(toQFont(font));
-    const QString shown = isSymbolFont(font.name) ? symbolText(text) : displayText(text);
+    const QFontMetricsF& metrics = fonts_.get(font).metrics;
+    const QString& shown = shownText(font, text);
     const TwipsScale s = TwipsScale::ofPrimaryScreen();
-    if (shown.isEmpty()) return SizeF{0, metrics.height() * s.y};
-    const QRectF r = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
-    return SizeF{r.width() * s.x, r.height() * s.y};
+    SizeF size{0, metrics.height() * s.y};
+    if (!shown.isEmpty()) {
+        const QRectF r = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
+        size = SizeF{r.width() * s.x, r.height() * s.y};
+    }
+    constexpr std::size_t kKept = 4;
+    if (measured_.size() == kKept) measured_.pop_back();
+    measured_.insert(measured_.begin(), Measured{font, text, size});
+    return size;
+}
+
+double QtPlatform::measureWidth(const Font& font, const std::string& text, double enough) {
+    // A long line is too wide as soon as a part of it is: its first characters are measured
+    // before the whole. An em is taken off what they measure, more than any kerning between
+    // them and the rest could take back.
+    constexpr qsizetype kLong = 1024;
+    if (text.size() > static_cast<std::size_t>(kLong) && !isSymbolFont(font.name)) {
+        const QString& shown = shownText(font, text);
+        const QFontMetricsF& metrics = fonts_.get(font).metrics;
+        const double scale = TwipsScale::ofPrimaryScreen().x;
+        for (qsizetype start = 0; start < shown.size();) {
+            qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
+            if (end < 0) end = shown.size();
+            for (qsizetype part = kLong / 2; part < end - start; part *= 8) {
+                const double width =
+                    (metrics.horizontalAdvance(shown.mid(start, part)) - metrics.height()) * scale;
+                if (width >= enough) return width;
+            }
+            start = end + 1;
+        }
+    }
+    return measureText(font, text).width;
 }
 
 QWidget* QtPlatform::frontWindow() const {

@@ -31,6 +31,7 @@ public:
     SizeF screenSizeTwips() override;
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
+    double measureWidth(const Font& font, const std::string& text, double enough) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     std::int64_t startProgram(const std::string& path) override;
@@ -61,6 +62,10 @@ public:
     FormWindow* windowOf(const Form& form) const;
     // The forms whose windows are open, in the order shown.
     std::vector<Form*> openForms() const;
+    FontStore& fonts() { return fonts_; }
+    // The text a label of `font` draws for `bytes`; the last one is kept, so a long message
+    // measured at several sizes and then drawn is converted once.
+    const QString& shownText(const Font& font, const std::string& bytes);
     // The image of a picture or icon, from the images folder beside the program.
     const QPixmap& image(const std::string& name);
     QString imagePath(const std::string& name) const;
@@ -78,6 +83,18 @@ private:
     WindowSearch search_;
     std::vector<FormWindow*> windows_;
     std::map<std::string, QPixmap> images_;
+    FontStore fonts_;
+    struct Measured {
+        Font font;
+        std::string text;
+        SizeF size;
+    };
+    // The last texts measured, newest first: the shrink search and the label's own measure
+    // ask for the same font and text within one tick.
+    std::vector<Measured> measured_;
+    std::string shownBytes_;
+    bool shownSymbol_ = false;
+    QString shown_;
     int cursorCount_ = 0;
     bool pointerHidden_ = false;
     bool exiting_ = false;

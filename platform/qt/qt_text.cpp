@@ -96,6 +96,18 @@ QFont toQFont(const Font& font) {
     return f;
 }
 
+const FontStore::Kept& FontStore::get(const Font& font) {
+    const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        const QFont f = toQFont(font);
+        auto kept = std::make_unique<Kept>(Kept{f, QFontMetricsF(f)});
+        kept->metrics.height();  // the font engine is found now, and kept with the font
+        it = fonts_.emplace(key, std::move(kept)).first;
+    }
+    return *it->second;
+}
+
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour.system < 0) return QColor(colour.r, colour.g, colour.b);
     switch (colour.system) {

@@ -3,12 +3,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QString>
 
 class QScreen;
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/form.h"
 #include "platform/platform.h"
@@ -36,6 +40,22 @@ QString symbolText(const std::string& bytes);
 // The font that draws and measures `font`. Missing families (Verdana, Arial) are left to
 // fontconfig's substitutes; "MS Sans Serif", the old dialog font, becomes the desktop's.
 QFont toQFont(const Font& font);
+
+// Each font the program asks for, found once (through toQFont) and kept with its metrics for the
+// platform's life: the rotation's two families in fifteen sizes, bold or not, are then drawn
+// and measured again without asking the font system. Keyed by the font asked for, not by the
+// family that stands in for it.
+class FontStore {
+public:
+    struct Kept {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Kept& get(const Font& font);
+
+private:
+    std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Kept>> fonts_;
+};
 
 // An RGB colour, or a system colour from the palette (4 menu background, 8 window text, ...).
 QColor toQColor(Colour colour, const QPalette& palette);
