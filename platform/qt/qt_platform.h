@@ -14,6 +14,7 @@
 
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/window_search.h"
 
 namespace fs::qt {
