@@ -71,6 +71,12 @@ private:
     PointF toTwips(LPARAM lParam) const;
     HBRUSH brush(COLORREF colour);
     COLORREF behind(const Element& element) const;
+    // Marks for repainting where an element and what it holds showed before the change and show
+    // now; the rest of the window keeps its pixels.
+    void invalidateElement(const Element& element);
+    RECT shownRect(const Element& element) const;
+    // What every drawn element covers now, after a change of the whole window.
+    void rememberShownRects();
     void startTimers();
     void stopTimers();
     void setCursorFor(PointF at);
@@ -86,6 +92,8 @@ private:
     std::vector<Control> controls_;
     std::vector<const Element*> tooltipElements_;  // drawn elements with a tooltip, by tool id
     std::map<COLORREF, HBRUSH> brushes_;
+    // Where each element last showed, as last marked for repainting (empty while hidden).
+    std::map<const Element*, RECT> shown_;
     HBITMAP buffer_ = nullptr;
     SIZE bufferSize_{0, 0};
 };
