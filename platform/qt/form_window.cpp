@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "platform/qt/qt_platform.h"
 
 namespace fs::qt {
@@ -123,6 +125,28 @@ TwipsScale scaleOf(const Form& form, bool embedded) {
 
 }  // namespace
 
+template <typename Handler>
+auto FormWindow::turn(Handler handler) {
+    struct Guard {
+        FormWindow& w;
+        ~Guard() {
+            if (--w.turns_ > 0) return;
+            auto due = std::move(w.visibilityDue_);
+            w.visibilityDue_.clear();
+            if (!w.form_) return;
+            for (Element* e : due)
+                if (QWidget* widget = w.widgetOf(*e)) w.applyVisible(*e, widget);
+        }
+    } guard{*this};
+    ++turns_;
+    return handler();
+}
+
+void FormWindow::applyVisible(Element& element, QWidget* w) {
+    if (element.kind() == ElementKind::Picture) applyPicture(element, w);
+    if (w->isVisibleTo(w->parentWidget()) != element.visible()) w->setVisible(element.visible());
+}
+
 int virtualKey(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
@@ -176,7 +200,7 @@ FormWindow::FormWindow(QtPlatform& platform, Form& form)
         timer->setTimerType(Qt::PreciseTimer);  // the default coarse timer may fire 5% early
         Timer* model = t.get();
         connect(timer, &QTimer::timeout, this, [this, model] {
-            if (form_ && !platform_.exiting()) model->fire();
+            if (form_ && !platform_.exiting()) turn([model] { model->fire(); });
         });
         timers_[model] = timer;
     }
@@ -243,7 +267,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             button->setAutoDefault(false);  // only the form's default button answers Enter
             Element* model = &element;
             connect(button, &QPushButton::clicked, this, [this, model] {
-                if (form_ && !platform_.exiting()) model->click();
+                if (form_ && !platform_.exiting()) turn([model] { model->click(); });
             });
             w = button;
             break;
@@ -271,8 +295,12 @@ void FormWindow::apply(Element& element, Change what) {
             applyText(element, w);  // a symbol font draws other characters
             break;
         case Change::Visible:
-            if (element.kind() == ElementKind::Picture) applyPicture(element, w);
-            w->setVisible(element.visible());
+            if (turns_ > 0) {
+                if (std::find(visibilityDue_.begin(), visibilityDue_.end(), &element) == visibilityDue_.end())
+                    visibilityDue_.push_back(&element);
+            } else {
+                applyVisible(element, w);
+            }
             break;
         case Change::Position:
         case Change::Size:
@@ -534,7 +562,7 @@ PointF FormWindow::toTwips(QPointF at) const { return PointF{at.x() * scale_.x, 
 bool FormWindow::overNativeControl(QPointF at) const { return isNativeControl(childAt(at.toPoint())); }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle()) return route(event);
+    if (watched == windowHandle()) return turn([this, event] { return route(event); });
     return QWidget::eventFilter(watched, event);
 }
 
