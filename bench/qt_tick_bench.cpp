@@ -46,18 +46,22 @@ MessageCatalogue sampleCatalogue() {
     return c;
 }
 
-MessageCatalogue longestLine() {
+// Ten different lines of 65,535 characters, so that a tick seldom meets the line it showed
+// last (a line already laid out in the same font is not laid out again).
+MessageCatalogue longestLines() {
     MessageCatalogue c;
     // Words of the sample's length, not one letter repeated: a real line breaks into words.
-    std::string line;
     const std::string words = "Halmoor FC vs Brackenholt Rovers - be loud, be proud! ";
-    while (line.size() < 65535) line += words;
-    line.resize(65535);
-    c.fixtureMessages = {line};
-    c.fixtureCount = 1;
-    c.triviaMessages = {line};
+    for (std::size_t i = 0; i < 10; ++i) {
+        std::string line = std::to_string(i) + " ";
+        while (line.size() < 65535) line += words.substr(i) + words.substr(0, i);
+        line.resize(65535);
+        c.fixtureMessages.push_back(line);
+        c.adMessages.push_back(line);
+    }
+    c.fixtureCount = 10;
+    c.triviaMessages = {c.fixtureMessages[3]};
     c.triviaCount = 1;
-    c.adMessages = {line};
     c.adCount = 0;
     c.fixtureCursor = 1;
     return c;
@@ -71,7 +75,7 @@ void BM_QtTickSample(benchmark::State& state) {
 BENCHMARK(BM_QtTickSample)->Unit(benchmark::kMicrosecond);
 
 void BM_QtTickLongestLine(benchmark::State& state) {
-    QtTick t(longestLine());
+    QtTick t(longestLines());
     for (int i = 0; i < 60; ++i) t.tick();
     for (auto _ : state) t.tick();
     if (t.window.jokeLabel.font().size != 1) state.SkipWithError("the line was not shrunk to the smallest size");

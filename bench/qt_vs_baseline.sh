@@ -10,6 +10,7 @@
 # Prints a table and, for the budgets, one "budget" line a measure: the saver against the
 # text-drawing baseline (CPU and wake-ups at most 1.5 times, memory and first frame 1.10 times).
 # Usage: bench/qt_vs_baseline.sh [STARTS] [SECONDS] [WARMUP]   (defaults 9, 60 and 60)
+#        SAVER=path measures another build of fixturesaver against the same baselines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 starts=${1:-9}
@@ -19,6 +20,7 @@ flock /tmp/halmoor-system.lock scripts/install-deps.sh base qt >/dev/null
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j 6 --target fixturesaver qt_baseline first_frame >/dev/null
 bin=$PWD/build/linux/bin
+saver=${SAVER:-$bin/fixturesaver}
 
 # X servers on displays they pick themselves; a white root (-wr), so the first black pixel of a
 # window marks its first frame.
@@ -43,7 +45,7 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else pr
 # whose frame was not seen (the probe says why) is left out of the median.
 saver_ms=(); base_ms=(); text_ms=()
 for _ in $(seq "$starts"); do
-  ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/fixturesaver" /s) && saver_ms+=("$ms")
+  ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$saver" /s) && saver_ms+=("$ms")
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/qt_baseline") && base_ms+=("$ms")
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/qt_baseline" --draws-text) && text_ms+=("$ms")
 done
@@ -58,7 +60,7 @@ switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_sw
 # Runs the three at once; each line of the result: CPU ms/min, wake-ups/min, VmHWM kB.
 run_side_by_side() {
   local pids=() i
-  DISPLAY=${displays[0]} "$bin/fixturesaver" /s & pids+=($!)
+  DISPLAY=${displays[0]} "$saver" /s & pids+=($!)
   DISPLAY=${displays[1]} "$bin/qt_baseline" & pids+=($!)
   DISPLAY=${displays[2]} "$bin/qt_baseline" --draws-text & pids+=($!)
   sleep "$warmup"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -103,6 +105,48 @@ protected:
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
     }
+};
+
+// A label. One that sizes itself to its text draws the text as the platform laid it out to
+// measure it (a message is laid out once), and of a line wider than the screen only what shows.
+class TextLabel final : public QLabel {
+public:
+    TextLabel(QtPlatform& platform, QWidget* parent) : QLabel(parent), platform_(platform) {}
+
+    // The font and text to draw from the platform's layout; nullptr: drawn as any label.
+    void setSource(const Font* font, const std::string& text) {
+        laid_.reset();
+        hasSource_ = font != nullptr;
+        if (font) {
+            font_ = *font;
+            text_ = text;
+        } else {
+            text_.clear();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        // The layout is made in the primary screen's DPI, and without a frame, margin or indent.
+        const bool laidOut = hasSource_ && !wordWrap() && (alignment() & Qt::AlignTop) && margin() == 0 &&
+                             frameWidth() == 0 && primary && logicalDpiY() == qRound(primary->logicalDotsPerInchY());
+        if (!laidOut) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        if (!laid_) laid_ = platform_.laidOut(font_, text_);
+        QPainter painter(this);
+        painter.setPen(isEnabled() ? palette().color(foregroundRole()) : palette().color(QPalette::Disabled, foregroundRole()));
+        drawLaidOut(painter, *laid_, contentsRect(), alignment(), event->rect());
+    }
+
+private:
+    QtPlatform& platform_;
+    bool hasSource_ = false;
+    Font font_;
+    std::string text_;
+    std::shared_ptr<const LaidOutText> laid_;
 };
 
 // Where a form's position puts its top-left corner on the desktop, in pixels: it counts from
@@ -234,7 +278,7 @@ QWidget* FormWindow::createWidget(Element& element) {
     QWidget* w = nullptr;
     switch (element.kind()) {
         case ElementKind::Label: {
-            auto* label = new QLabel(parent);
+            auto* label = new TextLabel(platform_, parent);
             label->setTextFormat(Qt::PlainText);  // a message holding markup shows it as it stands
             label->setMargin(0);
             label->setIndent(0);
@@ -323,10 +367,15 @@ void FormWindow::apply(Element& element, Change what) {
 void FormWindow::applyText(Element& element, QWidget* w) {
     switch (element.kind()) {
         case ElementKind::Label:
-            // Without access keys the label shows the text the platform measured, converted once.
-            static_cast<QLabel*>(w)->setText(element.accessKeys() && !isSymbolFont(element.font().name)
-                                                 ? labelText(element.text(), true)
-                                                 : platform_.shownText(element.font(), element.text()));
+        {
+            // Without access keys the label shows the text the platform measured, converted once,
+            // and a label that sizes itself draws it as laid out to be measured.
+            const bool marks = element.accessKeys() && !isSymbolFont(element.font().name);
+            auto* label = static_cast<TextLabel*>(w);
+            label->setSource(!marks && element.autoSize() && !element.wordWrap() ? &element.font() : nullptr,
+                             element.text());
+            label->setText(marks ? labelText(element.text(), true) : platform_.shownText(element.font(), element.text()));
+        }
             break;
         case ElementKind::Button:
             static_cast<QPushButton*>(w)->setText(captionText(element.text(), element.accessKeys()));

@@ -125,22 +125,22 @@ const QString& QtPlatform::shownText(const Font& font, const std::string& bytes)
     return shown_;
 }
 
-SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
-    for (const Measured& m : measured_)
-        if (m.font == font && m.text == text) return m.size;
-    // The same font and the same text the label widget draws.
-    const QFontMetricsF& metrics = fonts_.get(font).metrics;
-    const QString& shown = shownText(font, text);
-    const TwipsScale s = TwipsScale::ofPrimaryScreen();
-    SizeF size{0, metrics.height() * s.y};
-    if (!shown.isEmpty()) {
-        const QRectF r = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
-        size = SizeF{r.width() * s.x, r.height() * s.y};
-    }
+std::shared_ptr<const LaidOutText> QtPlatform::laidOut(const Font& font, const std::string& text) {
+    for (const Laid& l : laid_)
+        if (l.font == font && l.text == text) return l.laid;
+    auto laid = layOut(shownText(font, text), fonts_.get(font).font);
     constexpr std::size_t kKept = 4;
-    if (measured_.size() == kKept) measured_.pop_back();
-    measured_.insert(measured_.begin(), Measured{font, text, size});
-    return size;
+    if (laid_.size() == kKept) laid_.pop_back();
+    laid_.insert(laid_.begin(), Laid{font, text, laid});
+    return laid;
+}
+
+SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
+    // The same font and the same text the label widget draws.
+    const TwipsScale s = TwipsScale::ofPrimaryScreen();
+    if (text.empty()) return SizeF{0, fonts_.get(font).metrics.height() * s.y};
+    const QSizeF size = laidOut(font, text)->size;
+    return SizeF{size.width() * s.x, size.height() * s.y};
 }
 
 double QtPlatform::measureWidth(const Font& font, const std::string& text, double enough) {

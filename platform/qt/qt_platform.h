@@ -64,6 +64,9 @@ public:
     // The forms whose windows are open, in the order shown.
     std::vector<Form*> openForms() const;
     FontStore& fonts() { return fonts_; }
+    // `text` in `font` laid out as a label that does not wrap shows it: what measureText
+    // measures and such a label draws.
+    std::shared_ptr<const LaidOutText> laidOut(const Font& font, const std::string& text);
     // The text a label of `font` draws for `bytes`; the last one is kept, so a long message
     // measured at several sizes and then drawn is converted once.
     const QString& shownText(const Font& font, const std::string& bytes);
@@ -85,14 +88,14 @@ private:
     std::vector<FormWindow*> windows_;
     std::map<std::string, QPixmap> images_;
     FontStore fonts_;
-    struct Measured {
+    struct Laid {
         Font font;
         std::string text;
-        SizeF size;
+        std::shared_ptr<const LaidOutText> laid;
     };
-    // The last texts measured, newest first: the shrink search and the label's own measure
-    // ask for the same font and text within one tick.
-    std::vector<Measured> measured_;
+    // The last texts laid out, newest first: the shrink search, the label's own measure and
+    // its drawing ask for the same font and text within one tick.
+    std::vector<Laid> laid_;
     std::string shownBytes_;
     bool shownSymbol_ = false;
     QString shown_;

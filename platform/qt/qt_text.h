@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QPalette>
 #include <QString>
+#include <QTextLayout>
 
+class QPainter;
 class QScreen;
 
 #include <map>
@@ -56,6 +58,19 @@ public:
 private:
     std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Kept>> fonts_;
 };
+
+// A label's text laid out once, as QPainter::drawText lays it out for a label that does not wrap
+// (a line per text line, tabs as blanks): `size` is the size drawText reports, and drawLaidOut
+// draws it without laying it out again.
+struct LaidOutText {
+    QTextLayout layout;
+    QSizeF size;  // pixels
+};
+std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font);
+// Draws into `rect` as drawText(rect, alignment | Qt::AlignTop, text) would, only the glyphs
+// that fall within `clip`: of a line far wider than the screen, only what is seen.
+void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect, Qt::Alignment alignment,
+                 const QRectF& clip);
 
 // An RGB colour, or a system colour from the palette (4 menu background, 8 window text, ...).
 QColor toQColor(Colour colour, const QPalette& palette);
