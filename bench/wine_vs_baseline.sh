@@ -46,10 +46,9 @@ trap 'cleanup; wine_env_down' EXIT
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 saver_ms=(); base_ms=()
 for _ in $(seq "$starts"); do
+  # The probe ends each program once its frame is seen (the prefix's server keeps running).
   ms=$("$probe" 3 3 "$(command -v wine)" "$bin/fixturesaver.scr" /s) && saver_ms+=("$ms")
-  wineserver -w 2>/dev/null || true
   ms=$("$probe" 3 3 "$(command -v wine)" "$bin/win32_baseline.exe") && base_ms+=("$ms")
-  wineserver -w 2>/dev/null || true
 done
 saver_first=$(printf '%s\n' "${saver_ms[@]:-0}" | median)
 base_first=$(printf '%s\n' "${base_ms[@]:-0}" | median)

@@ -105,9 +105,9 @@ const FontStore::Kept& FontStore::get(const Font& font) {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont f = toQFont(font);
-        auto kept = std::make_unique<Kept>(Kept{f, QFontMetricsF(f)});
-        kept->metrics.height();  // the font engine is found now, and kept with the font
-        it = fonts_.emplace(key, std::move(kept)).first;
+        // The font engine is found when the font is first measured or drawn, not before (a
+        // hidden panel's fonts wait until it shows), and stays with the kept font from then on.
+        it = fonts_.emplace(key, std::make_unique<Kept>(Kept{f, QFontMetricsF(f)})).first;
     }
     return *it->second;
 }
