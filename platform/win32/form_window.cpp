@@ -240,8 +240,20 @@ RECT FormWindow::pixelRect(const Element& element) const {
                 twipsToPixels(r.top + r.height, dpi_)};
 }
 
-void FormWindow::layoutControls() {
+namespace {
+
+// Whether `element` is `changed` or lies within it.
+bool within(const Element& element, const Element* changed) {
+    for (const Element* e = &element; e; e = e->container())
+        if (e == changed) return true;
+    return !changed;
+}
+
+}  // namespace
+
+void FormWindow::layoutControls(const Element* changed) {
     for (const Control& c : controls_) {
+        if (!within(*c.element, changed)) continue;
         const RECT r = pixelRect(*c.element);
         const int w = std::max(0L, r.right - r.left), h = std::max(0L, r.bottom - r.top);
         SetWindowPos(c.hwnd, nullptr, r.left, r.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -250,8 +262,9 @@ void FormWindow::layoutControls() {
     }
 }
 
-void FormWindow::updateTooltips() {
+void FormWindow::updateTooltips(const Element* changed) {
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
+        if (!within(*tooltipElements_[i], changed)) continue;
         TTTOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V2_SIZE;
         tool.hwnd = hwnd_;
@@ -335,8 +348,8 @@ void FormWindow::elementChanged(Element& element, Change what) {
         if (what == Change::Colours) InvalidateRect(c->hwnd, nullptr, TRUE);
     }
     if (what == Change::Position || what == Change::Size || what == Change::Visible) {
-        layoutControls();
-        updateTooltips();
+        layoutControls(&element);
+        updateTooltips(&element);
     }
     invalidateElement(element);
 }

@@ -61,10 +61,11 @@ private:
     void createWindow();
     void placeWindow();
     void createControls();
-    void layoutControls();
+    // With `changed`, only the controls and tooltips of that element and what it holds.
+    void layoutControls(const Element* changed = nullptr);
     void applyText(const Control& control);
     void applyFont(const Control& control);
-    void updateTooltips();
+    void updateTooltips(const Element* changed = nullptr);
     void drawElement(HDC dc, const Element& element);
     const Control* controlFor(const Element& element) const;
     const Control* controlById(int id) const;

@@ -468,6 +468,9 @@ TEST_F(FormWindowTest, PicturesTakeTheirImagesSizeAndShowWhatLiesBehindTheirTran
     EXPECT_DOUBLE_EQ(size.width, 8 * 15.0);  // drawn for 96 DPI: 15 twips a pixel
     EXPECT_DOUBLE_EQ(size.height, 6 * 15.0);
     EXPECT_DOUBLE_EQ(platform.imageSizeTwips("no such image").width, 0);
+    // The size is read from the PNG's header; bytes that are no PNG have none.
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("notapng").width, 0);
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("notapng").height, 0);
     Element& picture = form.add(ElementKind::Picture, "picture", panel);
     picture.setImage("halfred");
     picture.setTransparent(true);
