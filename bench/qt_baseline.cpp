@@ -1,10 +1,13 @@
 // The yardstick for the Linux saver: a bare Qt full-screen window, black, without a pointer,
 // running the saver's timers with empty handlers and ending on a key. What the saver costs
 // beyond this is what our code and its widgets cost. With --with-text it also shows one line
-// in the splash's font, which shows what any text costs: the font system's start.
+// in the splash's font, which shows what any text costs: the font system's start. With
+// --draws-text it is the yardstick of a program that draws text: every 7 s one random line in
+// a random size (12 to 26 points, bold or not) of Verdana or Arial at a random place.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -13,7 +16,7 @@ namespace {
 
 class BareWindow final : public QWidget {
 public:
-    explicit BareWindow(bool withText) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    BareWindow(bool withText, bool drawsText) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
         setWindowTitle(QStringLiteral("Baseline Window"));
         QPalette p = palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -29,6 +32,14 @@ public:
         panelUp_.setInterval(60000);
         panelDown_.setInterval(10000);
         connect(&splash_, &QTimer::timeout, this, [this] { message_.start(); });
+        if (drawsText) {
+            line_ = new QLabel(this);
+            line_->setTextFormat(Qt::PlainText);
+            QPalette lp = line_->palette();
+            lp.setColor(QPalette::WindowText, Qt::green);
+            line_->setPalette(lp);
+            connect(&message_, &QTimer::timeout, this, [this] { drawLine(); });
+        }
         connect(&arm_, &QTimer::timeout, this, [this] {
             arm_.stop();
             splash_.stop();
@@ -51,11 +62,29 @@ public:
         panelUp_.start();
     }
 
+private:
+    void drawLine() {
+        QRandomGenerator* r = QRandomGenerator::global();
+        static const char* const words[] = {"Halmoor", "FC", "vs", "Rovers", "Saturday", "15:00", "derby",
+                                            "the", "moor", "home", "game", "League", "Cup", "pies"};
+        QString text;
+        for (int i = 0, n = r->bounded(4, 14); i < n; ++i)
+            text += QLatin1String(words[r->bounded(14)]) + QLatin1Char(' ');
+        QFont f(QLatin1String(r->bounded(10) >= 4 ? "Verdana" : "Arial"), r->bounded(12, 27));
+        f.setBold(r->bounded(2) == 1);
+        line_->setFont(f);
+        line_->setText(text.trimmed());
+        line_->adjustSize();
+        line_->move(r->bounded(std::max(1, width() - line_->width())), height() * 3 / 4 + r->bounded(height() / 8));
+        line_->show();
+    }
+
 protected:
     void keyPressEvent(QKeyEvent*) override { QCoreApplication::quit(); }
 
 private:
     QTimer splash_, arm_, message_, panelUp_, panelDown_;
+    QLabel* line_ = nullptr;
 };
 
 }  // namespace
@@ -63,7 +92,8 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    BareWindow window(QCoreApplication::arguments().contains(QStringLiteral("--with-text")));
+    const QStringList args = QCoreApplication::arguments();
+    BareWindow window(args.contains(QStringLiteral("--with-text")), args.contains(QStringLiteral("--draws-text")));
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showFullScreen();
     return QApplication::exec();

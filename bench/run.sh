@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the portable benchmarks in Release, runs each five times and checks the medians
-# against their budgets; then, where the Qt build's comparison script exists, runs that too.
+# against their budgets; then a simulated day's peak memory, the Qt tick (offscreen), and the
+# Linux and (where wine is present) Windows builds against their text-drawing baselines.
 # Prints one line a benchmark and ends with "N passed, N failed" over the budgets.
 # Usage: bench/run.sh        (JOBS=N sets the build's parallel jobs, default 6)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh base
+flock /tmp/halmoor-system.lock scripts/install-deps.sh base >/dev/null
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIXTURESAVER_BENCH=ON -DFIXTURESAVER_TESTS=OFF \
   >/dev/null
@@ -54,29 +55,78 @@ for name in "${!budget[@]}"; do
   grep -q "^$name " <<<"$medians" || { echo "$name: did not run"; failed=$((failed + 1)); }
 done
 
-# The Linux build against its baseline, where the Qt build provides the comparison: each of its
-# measures (first frame, CPU, peak memory) within 10% of the bare window's.
-if [[ -x bench/qt_vs_baseline.sh ]]; then
-  if table=$(bench/qt_vs_baseline.sh 2>/dev/null); then
-    echo "$table"
-    while IFS=$'\t' read -r measure difference; do
-      if awk -v d="$difference" 'BEGIN { exit !(d + 0 <= 10) }'; then
-        printf '%s: %+.1f%% against the baseline, within 10%%\n' "$measure" "$difference"
-        passed=$((passed + 1))
-      else
-        printf '%s: %+.1f%% against the baseline, OVER the 10%% budget\n' "$measure" "$difference"
-        failed=$((failed + 1))
-      fi
-    done < <(awk '/^(first frame|CPU over|peak memory)/ {
-        for (i = 1; i <= NF; ++i) if ($i ~ /^[+-][0-9.]+%$/) { d = $i; sub(/%/, "", d); sub(/^\+/, "", d) }
-        printf "%s %s\t%s\n", $1, $2, d }' <<<"$table")
+# Checks one "budget NAME RATIO ALLOWED" line of a comparison script.
+check_ratio() {
+  local name=$1 ratio=$2 allowed=$3
+  if awk -v a="$ratio" -v b="$allowed" 'BEGIN { exit !(a + 0 > 0 && a <= b) }'; then
+    printf '%-32s %10sx   within %sx\n' "$name" "$ratio" "$allowed"
+    passed=$((passed + 1))
   else
-    echo "bench/qt_vs_baseline.sh failed"
+    printf '%-32s %10sx   OVER BUDGET %sx\n' "$name" "$ratio" "$allowed"
     failed=$((failed + 1))
   fi
+}
+
+# A simulated day of saver mode through fixturesim, its events printed as they come: peak
+# resident memory under 15 MB.
+cmake --build "$build" -j "${JOBS:-6}" --target fixturesim >/dev/null
+day_peak=$( { /usr/bin/time -f '%M' "$build/bin/fixturesim" --folder assets --seed 1 --now 2027-01-01T12:00:00 \
+  --run 86400000 -- /s >/dev/null; } 2>&1 | tail -n 1)
+if (( day_peak > 0 && day_peak < 15360 )); then
+  printf '%-32s %10s kB   within 15360 kB\n' "fixturesim day peak memory" "$day_peak"
+  passed=$((passed + 1))
 else
-  echo "bench/qt_vs_baseline.sh: not here, the Linux build's comparison is skipped"
+  printf '%-32s %10s kB   OVER BUDGET 15360 kB\n' "fixturesim day peak memory" "$day_peak"
+  failed=$((failed + 1))
 fi
+
+# The Qt platform's message tick, offscreen: under 1 ms on the sample, 20 ms on the longest line.
+if cmake --preset linux >/dev/null 2>&1 && cmake --build --preset linux -j "${JOBS:-6}" --target qt_tick_bench >/dev/null 2>&1; then
+  qt_out=build/linux/qt_tick_bench.json
+  QT_QPA_PLATFORM=offscreen build/linux/bin/qt_tick_bench --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$qt_out" --benchmark_out_format=json >/dev/null 2>&1
+  declare -A qt_budget=([BM_QtTickSample]=1000 [BM_QtTickLongestLine]=20000)
+  while read -r name us; do
+    limit=${qt_budget[$name]:-}
+    [[ -n $limit ]] || continue
+    if awk -v a="$us" -v b="$limit" 'BEGIN { exit !(a < b) }'; then
+      printf '%-32s %12.1f us   within %s us\n' "$name" "$us" "$limit"
+      passed=$((passed + 1))
+    else
+      printf '%-32s %12.1f us   OVER BUDGET %s us\n' "$name" "$us" "$limit"
+      failed=$((failed + 1))
+    fi
+  done < <(awk '
+    /"name":/      { name = $2; gsub(/[",]/, "", name) }
+    /"real_time":/ { t = $2; gsub(/,/, "", t) }
+    /"time_unit":/ {
+      unit = $2; gsub(/[",]/, "", unit)
+      if (name ~ /_median$/) {
+        sub(/_median$/, "", name)
+        f = unit == "ns" ? 0.001 : unit == "us" ? 1 : unit == "ms" ? 1000 : 1000000
+        printf "%s %.3f\n", name, t * f
+      }
+    }' "$qt_out")
+else
+  echo "qt_tick_bench: the Linux build is not available, the Qt tick is skipped"
+fi
+
+# The Linux build and, where wine is present, the Windows build against their text-drawing
+# baselines, measured side by side in one run: ratios within their budgets.
+for script in bench/qt_vs_baseline.sh bench/wine_vs_baseline.sh; do
+  [[ -x $script ]] || continue
+  if [[ $script == *wine* ]] && ! command -v wine >/dev/null; then
+    echo "$script: no wine here, the Windows build's comparison is skipped"
+    continue
+  fi
+  if table=$($script 2>/dev/null); then
+    grep -v '^budget ' <<<"$table"
+    while read -r _ name ratio allowed; do check_ratio "$name" "$ratio" "$allowed"; done < <(grep '^budget ' <<<"$table")
+  else
+    echo "$script failed"
+    failed=$((failed + 1))
+  fi
+done
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -29,6 +29,16 @@ void Element::setText(const std::string& text) {
     remeasure();
 }
 
+void Element::setTextAndFont(const std::string& text, const Font& font) {
+    const bool newText = text != text_, newFont = !(font == font_);
+    if (!newText && !newFont) return;
+    text_ = text;
+    font_ = font;
+    if (newText) changed(Change::Text);
+    if (newFont) changed(Change::Font);
+    remeasure();
+}
+
 void Element::setForeColour(Colour c) {
     if (c == fore_) return;
     fore_ = c;

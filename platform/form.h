@@ -50,6 +50,8 @@ public:
     // system's code page; "&" marks an access key only where `accessKeys` is set.
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
+    // Text and font at once: an autosized label is measured once, in its new font.
+    void setTextAndFont(const std::string& text, const Font& font);
 
     Colour foreColour() const { return fore_; }
     void setForeColour(Colour c);

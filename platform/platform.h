@@ -53,6 +53,12 @@ public:
     // Size in twips of `text` (Windows-1252 bytes, CR LF line breaks) drawn in `font` on one
     // line per text line, without wrapping.
     virtual SizeF measureText(const Font& font, const std::string& text) = 0;
+    // The width measureText gives, where it is below `enough`. Where it is not, any width from
+    // `enough` up to it: an adapter need not lay a long text out whole to know it is too wide.
+    virtual double measureWidth(const Font& font, const std::string& text, double enough) {
+        (void)enough;
+        return measureText(font, text).width;
+    }
 };
 
 class Platform : public TextMeasurer {

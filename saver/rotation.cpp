@@ -36,8 +36,6 @@ double secondsSinceMidnight(const LocalDateTime& t) {
 
 }  // namespace
 
-void screenSaverWindow::reseedFromTimeOfDay() { random_.reseed(secondsSinceMidnight(platform_.now())); }
-
 std::string screenSaverWindow::nextMessage() {
     MessageCatalogue& c = catalogue_;
     const int fixtures = usable(c.fixtureCount, c.fixtureMessages.size());
@@ -81,29 +79,77 @@ std::string screenSaverWindow::nextMessage() {
     return c.ad(k < loaded ? k + 1 : adCount + 1 + (k - loaded));
 }
 
+// Where the shrink loop ends: it takes a point off the drawn size while the text is at least as
+// wide as the window, so it stops at the largest size, a whole number of points below the drawn
+// one, at which the text is narrower than the window, or at the smallest size. A text's width
+// grows with its size, nearly in proportion: a guess from one measure (then from the last two),
+// confirmed by a measure on each side of the answer, finds the same size in two or three
+// measures instead of one a point.
+double fittedFontSize(TextMeasurer& measurer, Font font, const std::string& text, double W) {
+    const double drawn = font.size;
+    const int steps = std::max(0, static_cast<int>(std::floor(drawn - kSmallestFontSize)));
+    struct Measure {
+        double size, width;
+    };
+    auto measureAt = [&](int step) {
+        font.size = drawn - step;
+        return Measure{font.size, measurer.measureWidth(font, text, W)};
+    };
+    // The fewest points off the drawn size at which the width is predicted below W: through the
+    // origin from one measure, along the line through two.
+    auto guess = [&](const Measure& last, const Measure* before) {
+        double size = last.width > 0 ? last.size * W / last.width : drawn;
+        if (before && before->width != last.width)
+            size = last.size + (W - last.width) * (before->size - last.size) / (before->width - last.width);
+        return std::clamp(std::floor(drawn - size) + 1, 0.0, static_cast<double>(steps));
+    };
+    Measure last = measureAt(0);
+    if (last.width < W || steps == 0) return drawn;
+    Measure before = last;
+    bool two = false;
+    // Steps known to be too wide go up to `tooWide`; `fits` is the first known to fit
+    // (steps + 1 while none is).
+    int tooWide = 0, fits = steps + 1;
+    while (fits - tooWide > 1) {
+        const int step = std::clamp(static_cast<int>(guess(last, two ? &before : nullptr)), tooWide + 1,
+                                    std::min(fits - 1, steps));
+        before = last;
+        last = measureAt(step);
+        two = true;
+        if (last.width < W) fits = step;
+        else tooWide = step;
+        if (tooWide == steps) return drawn - steps;
+    }
+    return drawn - fits;
+}
+
 void screenSaverWindow::Timer1_Timer() {
     const double SH = platform_.screenSizeTwips().height;
 
     jokeLabel.setVisible(false);
-    reseedFromTimeOfDay();
+    // Both reseeds take the time of day of the tick's start: the clock is read once.
+    const double timeOfDay = secondsSinceMidnight(platform_.now());
+    random_.reseed(timeOfDay);
     const std::string message = nextMessage();
-    reseedFromTimeOfDay();
+    random_.reseed(timeOfDay);
 
     const int colour = drawBelow(random_, 7) + 7;
-    jokeLabel.setText(message);
     jokeLabel.setForeColour(kPalette[colour - 7]);
 
+    // The label's text, font and size are settled first and set at once, so the label is
+    // measured and laid out for the size it shows, not for each size tried on the way.
+    Font font = jokeLabel.font();
     const int f = drawBelow(random_, 10) + 1;
-    jokeLabel.setFontName(f >= 5 ? "Verdana" : "Arial");
+    font.name = f >= 5 ? "Verdana" : "Arial";
     const int b = drawBelow(random_, 10) + 1;
-    jokeLabel.setFontBold(b > 5);
+    font.bold = b > 5;
     const int s = drawBelow(random_, 15) + 12;
-    jokeLabel.setFontSize(s);
+    font.size = s;
 
     // Exactly as wide as the window is still too wide. The smallest size ends the loop even
     // for a text that never fits.
-    while (jokeLabel.width() >= form.width() && jokeLabel.font().size - 1 >= kSmallestFontSize)
-        jokeLabel.setFontSize(jokeLabel.font().size - 1);
+    font.size = fittedFontSize(form.measurer(), font, message, form.width());
+    jokeLabel.setTextAndFont(message, font);
 
     const double Q = SH / 4;
     const double W = form.width();

@@ -79,12 +79,16 @@ public:
 
 private:
     std::string nextMessage();
-    void reseedFromTimeOfDay();
 
     // The last pointer position the pointer rule saw; 0 while unset.
     float lastPointerX_ = 0;
     float lastPointerY_ = 0;
 };
+
+// The size the rotation's shrink loop ends at for `text` in `font` (at its drawn size) on a
+// window `windowWidth` twips wide: the largest, a whole number of points below the drawn size,
+// at which the text is narrower than the window; the smallest size if none is.
+double fittedFontSize(TextMeasurer& measurer, Font font, const std::string& text, double windowWidth);
 
 // The credits line of the splash.
 std::string creditsLine();

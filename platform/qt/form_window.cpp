@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "platform/qt/qt_platform.h"
 
@@ -103,6 +107,48 @@ protected:
     }
 };
 
+// A label. One that sizes itself to its text draws the text as the platform laid it out to
+// measure it (a message is laid out once), and of a line wider than the screen only what shows.
+class TextLabel final : public QLabel {
+public:
+    TextLabel(QtPlatform& platform, QWidget* parent) : QLabel(parent), platform_(platform) {}
+
+    // The font and text to draw from the platform's layout; nullptr: drawn as any label.
+    void setSource(const Font* font, const std::string& text) {
+        laid_.reset();
+        hasSource_ = font != nullptr;
+        if (font) {
+            font_ = *font;
+            text_ = text;
+        } else {
+            text_.clear();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        // The layout is made in the primary screen's DPI, and without a frame, margin or indent.
+        const bool laidOut = hasSource_ && !wordWrap() && (alignment() & Qt::AlignTop) && margin() == 0 &&
+                             frameWidth() == 0 && primary && logicalDpiY() == qRound(primary->logicalDotsPerInchY());
+        if (!laidOut) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        if (!laid_) laid_ = platform_.laidOut(font_, text_);
+        QPainter painter(this);
+        painter.setPen(isEnabled() ? palette().color(foregroundRole()) : palette().color(QPalette::Disabled, foregroundRole()));
+        drawLaidOut(painter, *laid_, contentsRect(), alignment(), event->rect());
+    }
+
+private:
+    QtPlatform& platform_;
+    bool hasSource_ = false;
+    Font font_;
+    std::string text_;
+    std::shared_ptr<const LaidOutText> laid_;
+};
+
 // Where a form's position puts its top-left corner on the desktop, in pixels: it counts from
 // the primary screen's top-left corner in the primary screen's twips.
 QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
@@ -122,6 +168,28 @@ TwipsScale scaleOf(const Form& form, bool embedded) {
 }
 
 }  // namespace
+
+template <typename Handler>
+auto FormWindow::turn(Handler handler) {
+    struct Guard {
+        FormWindow& w;
+        ~Guard() {
+            if (--w.turns_ > 0) return;
+            auto due = std::move(w.visibilityDue_);
+            w.visibilityDue_.clear();
+            if (!w.form_) return;
+            for (Element* e : due)
+                if (QWidget* widget = w.widgetOf(*e)) w.applyVisible(*e, widget);
+        }
+    } guard{*this};
+    ++turns_;
+    return handler();
+}
+
+void FormWindow::applyVisible(Element& element, QWidget* w) {
+    if (element.kind() == ElementKind::Picture) applyPicture(element, w);
+    if (w->isVisibleTo(w->parentWidget()) != element.visible()) w->setVisible(element.visible());
+}
 
 int virtualKey(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
@@ -176,7 +244,7 @@ FormWindow::FormWindow(QtPlatform& platform, Form& form)
         timer->setTimerType(Qt::PreciseTimer);  // the default coarse timer may fire 5% early
         Timer* model = t.get();
         connect(timer, &QTimer::timeout, this, [this, model] {
-            if (form_ && !platform_.exiting()) model->fire();
+            if (form_ && !platform_.exiting()) turn([model] { model->fire(); });
         });
         timers_[model] = timer;
     }
@@ -210,7 +278,7 @@ QWidget* FormWindow::createWidget(Element& element) {
     QWidget* w = nullptr;
     switch (element.kind()) {
         case ElementKind::Label: {
-            auto* label = new QLabel(parent);
+            auto* label = new TextLabel(platform_, parent);
             label->setTextFormat(Qt::PlainText);  // a message holding markup shows it as it stands
             label->setMargin(0);
             label->setIndent(0);
@@ -243,7 +311,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             button->setAutoDefault(false);  // only the form's default button answers Enter
             Element* model = &element;
             connect(button, &QPushButton::clicked, this, [this, model] {
-                if (form_ && !platform_.exiting()) model->click();
+                if (form_ && !platform_.exiting()) turn([model] { model->click(); });
             });
             w = button;
             break;
@@ -267,12 +335,16 @@ void FormWindow::apply(Element& element, Change what) {
             applyColours(element, w);
             break;
         case Change::Font:
-            w->setFont(toQFont(element.font()));
+            w->setFont(platform_.fonts().get(element.font()).font);
             applyText(element, w);  // a symbol font draws other characters
             break;
         case Change::Visible:
-            if (element.kind() == ElementKind::Picture) applyPicture(element, w);
-            w->setVisible(element.visible());
+            if (turns_ > 0) {
+                if (std::find(visibilityDue_.begin(), visibilityDue_.end(), &element) == visibilityDue_.end())
+                    visibilityDue_.push_back(&element);
+            } else {
+                applyVisible(element, w);
+            }
             break;
         case Change::Position:
         case Change::Size:
@@ -282,7 +354,7 @@ void FormWindow::apply(Element& element, Change what) {
             applyOther(element, w);
             break;
         case Change::Other:
-            w->setFont(toQFont(element.font()));
+            w->setFont(platform_.fonts().get(element.font()).font);
             applyText(element, w);
             applyColours(element, w);
             applyGeometry(element, w);
@@ -295,9 +367,15 @@ void FormWindow::apply(Element& element, Change what) {
 void FormWindow::applyText(Element& element, QWidget* w) {
     switch (element.kind()) {
         case ElementKind::Label:
-            static_cast<QLabel*>(w)->setText(isSymbolFont(element.font().name)
-                                                 ? symbolText(element.text())
-                                                 : labelText(element.text(), element.accessKeys()));
+        {
+            // Without access keys the label shows the text the platform measured, converted once,
+            // and a label that sizes itself draws it as laid out to be measured.
+            const bool marks = element.accessKeys() && !isSymbolFont(element.font().name);
+            auto* label = static_cast<TextLabel*>(w);
+            label->setSource(!marks && element.autoSize() && !element.wordWrap() ? &element.font() : nullptr,
+                             element.text());
+            label->setText(marks ? labelText(element.text(), true) : platform_.shownText(element.font(), element.text()));
+        }
             break;
         case ElementKind::Button:
             static_cast<QPushButton*>(w)->setText(captionText(element.text(), element.accessKeys()));
@@ -533,7 +611,7 @@ PointF FormWindow::toTwips(QPointF at) const { return PointF{at.x() * scale_.x, 
 bool FormWindow::overNativeControl(QPointF at) const { return isNativeControl(childAt(at.toPoint())); }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle()) return route(event);
+    if (watched == windowHandle()) return turn([this, event] { return route(event); });
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/qt/qt_text.h"
@@ -56,6 +57,12 @@ private:
     void applyFormGeometry();
     void applyFormState();
     bool route(QEvent* event);
+    // Runs one of the form's handlers. Elements it hides and shows again (the message, hidden
+    // while a new one is set) are shown or hidden only as they stand when it ends: Qt asks the
+    // X server where the pointer is each time a child widget is shown.
+    template <typename Handler>
+    auto turn(Handler handler);
+    void applyVisible(Element& element, QWidget* widget);
     bool overNativeControl(QPointF at) const;
     PointF toTwips(QPointF at) const;
 
@@ -70,6 +77,8 @@ private:
     std::map<const Timer*, QTimer*> timers_;
     bool pressOverNative_ = false;
     bool mirroringEdit_ = false;
+    int turns_ = 0;
+    std::vector<Element*> visibilityDue_;
 };
 
 // The virtual-key code of a Qt key (the codes the portable code compares against).

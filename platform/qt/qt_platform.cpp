@@ -131,14 +131,55 @@ std::vector<RectF> QtPlatform::monitorsTwips() {
     return monitors;
 }
 
+const QString& QtPlatform::shownText(const Font& font, const std::string& bytes) {
+    const bool symbol = isSymbolFont(font.name);
+    if (symbol != shownSymbol_ || bytes != shownBytes_) {
+        shown_ = symbol ? symbolText(bytes) : displayText(bytes);
+        shownBytes_ = bytes;
+        shownSymbol_ = symbol;
+    }
+    return shown_;
+}
+
+std::shared_ptr<const LaidOutText> QtPlatform::laidOut(const Font& font, const std::string& text) {
+    for (const Laid& l : laid_)
+        if (l.font == font && l.text == text) return l.laid;
+    auto laid = layOut(shownText(font, text), fonts_.get(font).font);
+    constexpr std::size_t kKept = 4;
+    if (laid_.size() == kKept) laid_.pop_back();
+    laid_.insert(laid_.begin(), Laid{font, text, laid});
+    return laid;
+}
+
 SizeF QtPlatform::measureText(const Font& font, const std::string& text) {
     // The same font and the same text the label widget draws.
-    const QFontMetricsF metrics(toQFont(font));
-    const QString shown = isSymbolFont(font.name) ? symbolText(text) : displayText(text);
     const TwipsScale s = TwipsScale::ofPrimaryScreen();
-    if (shown.isEmpty()) return SizeF{0, metrics.height() * s.y};
-    const QRectF r = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
-    return SizeF{r.width() * s.x, r.height() * s.y};
+    if (text.empty()) return SizeF{0, fonts_.get(font).metrics.height() * s.y};
+    const QSizeF size = laidOut(font, text)->size;
+    return SizeF{size.width() * s.x, size.height() * s.y};
+}
+
+double QtPlatform::measureWidth(const Font& font, const std::string& text, double enough) {
+    // A long line is too wide as soon as a part of it is: its first characters are measured
+    // before the whole. An em is taken off what they measure, more than any kerning between
+    // them and the rest could take back.
+    constexpr qsizetype kLong = 1024;
+    if (text.size() > static_cast<std::size_t>(kLong) && !isSymbolFont(font.name)) {
+        const QString& shown = shownText(font, text);
+        const QFontMetricsF& metrics = fonts_.get(font).metrics;
+        const double scale = TwipsScale::ofPrimaryScreen().x;
+        for (qsizetype start = 0; start < shown.size();) {
+            qsizetype end = shown.indexOf(QLatin1Char('\n'), start);
+            if (end < 0) end = shown.size();
+            for (qsizetype part = kLong / 2; part < end - start; part *= 8) {
+                const double width =
+                    (metrics.horizontalAdvance(shown.mid(start, part)) - metrics.height()) * scale;
+                if (width >= enough) return width;
+            }
+            start = end + 1;
+        }
+    }
+    return measureText(font, text).width;
 }
 
 QWidget* QtPlatform::frontWindow() const {

@@ -14,6 +14,7 @@
 
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/window_search.h"
 
 namespace fs::qt {
@@ -31,6 +32,7 @@ public:
     SizeF screenSizeTwips() override;
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
+    double measureWidth(const Font& font, const std::string& text, double enough) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     std::int64_t startProgram(const std::string& path) override;
@@ -63,6 +65,13 @@ public:
     FormWindow* windowOf(const Form& form) const;
     // The forms whose windows are open, in the order shown.
     std::vector<Form*> openForms() const;
+    FontStore& fonts() { return fonts_; }
+    // `text` in `font` laid out as a label that does not wrap shows it: what measureText
+    // measures and such a label draws.
+    std::shared_ptr<const LaidOutText> laidOut(const Font& font, const std::string& text);
+    // The text a label of `font` draws for `bytes`; the last one is kept, so a long message
+    // measured at several sizes and then drawn is converted once.
+    const QString& shownText(const Font& font, const std::string& bytes);
     // The image of a picture or icon, from the images folder beside the program.
     const QPixmap& image(const std::string& name);
     QString imagePath(const std::string& name) const;
@@ -80,6 +89,18 @@ private:
     WindowSearch search_;
     std::vector<FormWindow*> windows_;
     std::map<std::string, QPixmap> images_;
+    FontStore fonts_;
+    struct Laid {
+        Font font;
+        std::string text;
+        std::shared_ptr<const LaidOutText> laid;
+    };
+    // The last texts laid out, newest first: the shrink search, the label's own measure and
+    // its drawing ask for the same font and text within one tick.
+    std::vector<Laid> laid_;
+    std::string shownBytes_;
+    bool shownSymbol_ = false;
+    QString shown_;
     int cursorCount_ = 0;
     bool pointerHidden_ = false;
     bool exiting_ = false;

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <QTextLine>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -94,6 +98,71 @@ QFont toQFont(const Font& font) {
     f.setBold(font.bold);
     f.setUnderline(font.underline);
     return f;
+}
+
+const FontStore::Kept& FontStore::get(const Font& font) {
+    const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        const QFont f = toQFont(font);
+        // The font engine is found when the font is first measured or drawn, not before (a
+        // hidden panel's fonts wait until it shows), and stays with the kept font from then on.
+        it = fonts_.emplace(key, std::make_unique<Kept>(Kept{f, QFontMetricsF(f)})).first;
+    }
+    return *it->second;
+}
+
+std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font) {
+    auto laid = std::make_shared<LaidOutText>();
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QTextLayout& layout = laid->layout;
+    layout.setText(shown);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    // The shaped glyphs stay with the layout, for drawing it.
+    layout.setCacheEnabled(true);
+    // Lines on whole pixels, a leading apart, as drawText places them.
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading, width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0x01000000);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    laid->size = QSizeF(width, height);
+    return laid;
+}
+
+void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect, Qt::Alignment alignment,
+                 const QRectF& clip) {
+    // A line of more glyphs than this is drawn from the part of it within the clip.
+    constexpr int kLong = 2000;
+    for (int i = 0; i < text.layout.lineCount(); ++i) {
+        const QTextLine line = text.layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal x = 0;
+        if (alignment & Qt::AlignRight) x = rect.width() - advance;
+        else if (alignment & Qt::AlignHCenter) x = (rect.width() - advance) / 2;
+        const QPointF at(rect.x() + x, rect.y());
+        if (line.y() + at.y() > clip.bottom() || line.y() + line.height() + at.y() < clip.top()) continue;
+        if (line.textLength() < kLong) {
+            line.draw(&painter, at);
+            continue;
+        }
+        // A few characters more on each side, for glyphs that reach beyond their advance.
+        const int from = std::max(line.textStart(), line.xToCursor(clip.left() - at.x()) - 2);
+        const int to = std::min(line.textStart() + line.textLength(), line.xToCursor(clip.right() - at.x()) + 2);
+        if (to <= from) continue;
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) painter.drawGlyphRun(at, run);
+    }
 }
 
 QColor toQColor(Colour colour, const QPalette& palette) {

@@ -3,12 +3,18 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QString>
+#include <QTextLayout>
 
+class QPainter;
 class QScreen;
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/form.h"
 #include "platform/platform.h"
@@ -36,6 +42,35 @@ QString symbolText(const std::string& bytes);
 // The font that draws and measures `font`. Missing families (Verdana, Arial) are left to
 // fontconfig's substitutes; "MS Sans Serif", the old dialog font, becomes the desktop's.
 QFont toQFont(const Font& font);
+
+// Each font the program asks for, found once (through toQFont) and kept with its metrics for the
+// platform's life: the rotation's two families in fifteen sizes, bold or not, are then drawn
+// and measured again without asking the font system. Keyed by the font asked for, not by the
+// family that stands in for it.
+class FontStore {
+public:
+    struct Kept {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Kept& get(const Font& font);
+
+private:
+    std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Kept>> fonts_;
+};
+
+// A label's text laid out once, as QPainter::drawText lays it out for a label that does not wrap
+// (a line per text line, tabs as blanks): `size` is the size drawText reports, and drawLaidOut
+// draws it without laying it out again.
+struct LaidOutText {
+    QTextLayout layout;
+    QSizeF size;  // pixels
+};
+std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font);
+// Draws into `rect` as drawText(rect, alignment | Qt::AlignTop, text) would, only the glyphs
+// that fall within `clip`: of a line far wider than the screen, only what is seen.
+void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect, Qt::Alignment alignment,
+                 const QRectF& clip);
 
 // An RGB colour, or a system colour from the palette (4 menu background, 8 window text, ...).
 QColor toQColor(Colour colour, const QPalette& palette);

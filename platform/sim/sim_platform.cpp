@@ -87,8 +87,9 @@ Json SimPlatform::stamp(const char* kind) const {
 }
 
 void SimPlatform::record(Json event) {
-    events_.push_back(event);
-    if (onEvent) onEvent(events_.back());
+    // An event handed on is not kept: a run of any length then holds no more than one.
+    if (onEvent) onEvent(event);
+    else events_.push_back(std::move(event));
 }
 
 int SimPlatform::messageBox(const std::string& text, const std::string& title, int style) {

@@ -82,8 +82,9 @@ public:
 
     std::int64_t elapsed() const { return elapsed_; }
     bool ended() const { return ended_; }
+    // The events recorded while no `onEvent` was set.
     const std::vector<Json>& events() const { return events_; }
-    // Each event as it is recorded (fixturesim prints them); events() keeps them too.
+    // Takes each event as it is recorded (fixturesim prints them), in place of events().
     std::function<void(const Json&)> onEvent;
     // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
     int cursorCount() const { return cursorCount_; }

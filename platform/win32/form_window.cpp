@@ -102,6 +102,7 @@ void FormWindow::show() {
     placeWindow();
     layoutControls();
     updateTooltips();
+    rememberShownRects();
     startTimers();
     const bool fullScreen = form_.borderStyle() == BorderStyle::None && form_.windowState() == WindowState::Maximised;
     int command = SW_SHOWNORMAL;
@@ -239,8 +240,20 @@ RECT FormWindow::pixelRect(const Element& element) const {
                 twipsToPixels(r.top + r.height, dpi_)};
 }
 
-void FormWindow::layoutControls() {
+namespace {
+
+// Whether `element` is `changed` or lies within it.
+bool within(const Element& element, const Element* changed) {
+    for (const Element* e = &element; e; e = e->container())
+        if (e == changed) return true;
+    return !changed;
+}
+
+}  // namespace
+
+void FormWindow::layoutControls(const Element* changed) {
     for (const Control& c : controls_) {
+        if (!within(*c.element, changed)) continue;
         const RECT r = pixelRect(*c.element);
         const int w = std::max(0L, r.right - r.left), h = std::max(0L, r.bottom - r.top);
         SetWindowPos(c.hwnd, nullptr, r.left, r.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -249,8 +262,9 @@ void FormWindow::layoutControls() {
     }
 }
 
-void FormWindow::updateTooltips() {
+void FormWindow::updateTooltips(const Element* changed) {
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
+        if (!within(*tooltipElements_[i], changed)) continue;
         TTTOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V2_SIZE;
         tool.hwnd = hwnd_;
@@ -334,16 +348,42 @@ void FormWindow::elementChanged(Element& element, Change what) {
         if (what == Change::Colours) InvalidateRect(c->hwnd, nullptr, TRUE);
     }
     if (what == Change::Position || what == Change::Size || what == Change::Visible) {
-        layoutControls();
-        updateTooltips();
+        layoutControls(&element);
+        updateTooltips(&element);
     }
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    invalidateElement(element);
+}
+
+RECT FormWindow::shownRect(const Element& element) const {
+    if (!element.shownOnForm()) return RECT{0, 0, 0, 0};
+    RECT r = pixelRect(element);
+    // Nothing shows outside its containers.
+    for (const Element* c = element.container(); c; c = c->container()) {
+        const RECT cr = pixelRect(*c);
+        if (!IntersectRect(&r, &r, &cr)) return RECT{0, 0, 0, 0};
+    }
+    return r;
+}
+
+void FormWindow::invalidateElement(const Element& element) {
+    const RECT now = shownRect(element);
+    RECT& before = shown_[&element];
+    if (!IsRectEmpty(&before)) InvalidateRect(hwnd_, &before, FALSE);
+    if (!IsRectEmpty(&now)) InvalidateRect(hwnd_, &now, FALSE);
+    before = now;
+    // What it holds moves, shows and hides with it.
+    for (const Element* child : element.children()) invalidateElement(*child);
+}
+
+void FormWindow::rememberShownRects() {
+    for (const auto& e : form_.elements()) shown_[e.get()] = shownRect(*e);
 }
 
 void FormWindow::formChanged(Form&, Change what) {
     if (closed_ || !hwnd_ || syncing_) return;
     if (what == Change::Text) SetWindowTextA(hwnd_, form_.caption().c_str());
     if (what == Change::Position || what == Change::Size || what == Change::Other) placeWindow();
+    rememberShownRects();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -409,6 +449,8 @@ void FormWindow::paint(HDC dc, const RECT& client) {
         const Element& element = *e;
         if (!element.shownOnForm()) continue;
         if (element.kind() == ElementKind::TextBox || element.kind() == ElementKind::Button) continue;
+        const RECT bounds = pixelRect(element);
+        if (!RectVisible(dc, &bounds)) continue;  // outside the region being repainted
         const int saved = SaveDC(dc);
         // Nothing shows outside its containers.
         for (const Element* c = element.container(); c; c = c->container()) {
@@ -442,18 +484,29 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;  // the back buffer paints everything
     case WM_PAINT: {
+        // The region to repaint, in client coordinates, before BeginPaint validates it.
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const bool regionKnown = GetUpdateRgn(hwnd_, region, FALSE) > NULLREGION;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
         RECT client;
         GetClientRect(hwnd_, &client);
+        // The back buffer keeps the pixels outside the region to repaint; a new buffer has none.
+        bool whole = false;
         if (!buffer_ || bufferSize_.cx < client.right || bufferSize_.cy < client.bottom) {
             if (buffer_) DeleteObject(buffer_);
             buffer_ = CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
             bufferSize_ = SIZE{client.right, client.bottom};
+            whole = true;
         }
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, buffer_);
+        // Only the region to repaint is drawn.
+        if (!whole && regionKnown) SelectClipRgn(memory, region);
+        else if (!whole) IntersectClipRect(memory, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+        DeleteObject(region);
         paint(memory, client);
+        SelectClipRgn(memory, nullptr);
         BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
         SelectObject(memory, old);
@@ -554,6 +607,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         for (const Control& c : controls_) applyFont(c);
         layoutControls();
         updateTooltips();
+        rememberShownRects();
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     }

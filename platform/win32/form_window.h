@@ -61,16 +61,23 @@ private:
     void createWindow();
     void placeWindow();
     void createControls();
-    void layoutControls();
+    // With `changed`, only the controls and tooltips of that element and what it holds.
+    void layoutControls(const Element* changed = nullptr);
     void applyText(const Control& control);
     void applyFont(const Control& control);
-    void updateTooltips();
+    void updateTooltips(const Element* changed = nullptr);
     void drawElement(HDC dc, const Element& element);
     const Control* controlFor(const Element& element) const;
     const Control* controlById(int id) const;
     PointF toTwips(LPARAM lParam) const;
     HBRUSH brush(COLORREF colour);
     COLORREF behind(const Element& element) const;
+    // Marks for repainting where an element and what it holds showed before the change and show
+    // now; the rest of the window keeps its pixels.
+    void invalidateElement(const Element& element);
+    RECT shownRect(const Element& element) const;
+    // What every drawn element covers now, after a change of the whole window.
+    void rememberShownRects();
     void startTimers();
     void stopTimers();
     void setCursorFor(PointF at);
@@ -86,6 +93,8 @@ private:
     std::vector<Control> controls_;
     std::vector<const Element*> tooltipElements_;  // drawn elements with a tooltip, by tool id
     std::map<COLORREF, HBRUSH> brushes_;
+    // Where each element last showed, as last marked for repainting (empty while hidden).
+    std::map<const Element*, RECT> shown_;
     HBITMAP buffer_ = nullptr;
     SIZE bufferSize_{0, 0};
 };

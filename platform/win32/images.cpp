@@ -5,6 +5,7 @@
 #include <gdiplus.h>
 
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace fs::win32 {
@@ -16,12 +17,33 @@ std::string resourceName(std::string image) {
     return image;
 }
 
+// The bytes of an image's resource, or nullptr when the program lacks it.
+const unsigned char* resourceBytes(const std::string& name, DWORD& length) {
+    length = 0;
+    HRSRC found = FindResourceA(nullptr, resourceName(name).c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    if (!found) return nullptr;
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    length = bytes ? SizeofResource(nullptr, found) : 0;
+    return length > 0 ? static_cast<const unsigned char*>(bytes) : nullptr;
+}
+
+// The width and height a PNG's header gives; 0 x 0 for bytes that are no PNG.
+SIZE pngSize(const unsigned char* bytes, DWORD length) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!bytes || length < 24 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return SIZE{0, 0};
+    auto bigEndian = [&](int at) {
+        return static_cast<LONG>((static_cast<unsigned long>(bytes[at]) << 24) | (bytes[at + 1] << 16) |
+                                 (bytes[at + 2] << 8) | bytes[at + 3]);
+    };
+    const LONG w = bigEndian(16), h = bigEndian(20);
+    return w > 0 && h > 0 ? SIZE{w, h} : SIZE{0, 0};
+}
+
 }  // namespace
 
-ImageStore::ImageStore() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr);
-}
+ImageStore::ImageStore() = default;
 
 ImageStore::~ImageStore() {
     for (auto& [name, image] : images_)
@@ -33,14 +55,14 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
     auto it = images_.find(name);
     if (it != images_.end()) return it->second;
     Image& image = images_[name];
-    const std::string id = resourceName(name);
-    HRSRC found = FindResourceA(nullptr, id.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
-    if (!found) return image;
-    HGLOBAL loaded = LoadResource(nullptr, found);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    const DWORD length = SizeofResource(nullptr, found);
-    if (!bytes || length == 0) return image;
-    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), length);
+    DWORD length = 0;
+    const unsigned char* bytes = resourceBytes(name, length);
+    if (!bytes) return image;
+    if (!gdiplusToken_) {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr);
+    }
+    IStream* stream = SHCreateMemStream(bytes, length);
     if (!stream) return image;
     {
         Gdiplus::Bitmap decoded(stream);
@@ -78,7 +100,15 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
     return image;
 }
 
-SIZE ImageStore::size(const std::string& image) { return load(image).size; }
+SIZE ImageStore::size(const std::string& image) {
+    auto it = sizes_.find(image);
+    if (it == sizes_.end()) {
+        DWORD length = 0;
+        const unsigned char* bytes = resourceBytes(image, length);
+        it = sizes_.emplace(image, pngSize(bytes, length)).first;
+    }
+    return it->second;
+}
 
 void ImageStore::draw(HDC dc, const std::string& name, const RECT& target) {
     Image& image = load(name);

@@ -1,5 +1,7 @@
 // The pictures kept in the program's resources: PNG images (resource type RCDATA, named by the
-// image name in capitals), decoded once with GDI+ into premultiplied bitmaps.
+// image name in capitals), decoded once with GDI+ into premultiplied bitmaps when first drawn.
+// Sizes come from the PNG's header, so nothing is decoded (nor GDI+ started) before the first
+// frame.
 #pragma once
 
 #include <map>
@@ -31,6 +33,7 @@ private:
     Image& load(const std::string& image);
 
     std::map<std::string, Image> images_;
+    std::map<std::string, SIZE> sizes_;
     ULONG_PTR gdiplusToken_ = 0;
 };
 

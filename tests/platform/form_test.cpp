@@ -101,6 +101,54 @@ TEST(AutoSizeLabel, TakesItsSizeFromTheMeasurerOnEveryTextOrFontChange) {
     EXPECT_DOUBLE_EQ(label.width(), 6 * 110);
 }
 
+// Text and font set at once: the label is measured once, in the new font, and each part that
+// changed is reported once, after both are in place.
+TEST(AutoSizeLabel, TextAndFontAtOnceMeasureOnceInTheNewFont) {
+    struct Counting final : TextMeasurer {
+        std::vector<std::pair<Font, std::string>> asked;
+        SizeF measureText(const Font& f, const std::string& t) override {
+            asked.emplace_back(f, t);
+            return sim::simTextSize(f, t);
+        }
+    } measurer;
+    Form form("f", measurer);
+    Element& label = form.add(ElementKind::Label, "L");
+    label.setAutoSize(true);
+    label.setText("abcd");
+    struct Seen final : FormObserver {
+        std::vector<std::string> heard;
+        void elementChanged(Element& e, Change what) override {
+            // Whatever is reported, the element already holds both the new text and font.
+            heard.push_back(std::to_string(static_cast<int>(what)) + " " + e.text() + " " + e.font().name);
+        }
+        void timerChanged(Timer&) override {}
+        void formChanged(Form&, Change) override {}
+    } seen;
+    form.addObserver(&seen);
+    measurer.asked.clear();
+    const Font arial{"Arial", 20, true, false};
+    label.setTextAndFont("xy\r\nxyz", arial);
+    ASSERT_EQ(measurer.asked.size(), 1u);
+    EXPECT_EQ(measurer.asked[0].first, arial);
+    EXPECT_EQ(measurer.asked[0].second, "xy\r\nxyz");
+    EXPECT_DOUBLE_EQ(label.width(), 3 * 20 * 11.0);
+    EXPECT_DOUBLE_EQ(label.height(), 2 * 20 * 24.0);
+    const auto code = [](Change c) { return std::to_string(static_cast<int>(c)); };
+    EXPECT_EQ(seen.heard, (std::vector<std::string>{code(Change::Text) + " xy\r\nxyz Arial",
+                                                    code(Change::Font) + " xy\r\nxyz Arial",
+                                                    code(Change::Size) + " xy\r\nxyz Arial"}));
+    // Only what changed is reported; the same text and font again are no change at all.
+    seen.heard.clear();
+    label.setTextAndFont("xy\r\nxyz", Font{"Arial", 12, true, false});
+    EXPECT_EQ(seen.heard.front(), code(Change::Font) + " xy\r\nxyz Arial");
+    seen.heard.clear();
+    measurer.asked.clear();
+    label.setTextAndFont("xy\r\nxyz", Font{"Arial", 12, true, false});
+    EXPECT_TRUE(seen.heard.empty());
+    EXPECT_TRUE(measurer.asked.empty());
+    form.removeObserver(&seen);
+}
+
 // Adapters mirror the form from its notifications, so a property that changes silently
 // would never reach the screen.
 struct ChangeLog final : FormObserver {

@@ -74,6 +74,22 @@ TEST(SimPlatform, MessageBoxesTakeScriptedAnswersThenDefaults) {
               R"({"t":0,"kind":"messagebox","style":65572,"title":"t","text":"q","answer":6})");
 }
 
+// fixturesim prints each event as it comes; a run of any length keeps none of them.
+TEST(SimPlatform, EventsHandedOnAreNotKept) {
+    sim::SimPlatform platform;
+    std::vector<std::string> handed;
+    platform.onEvent = [&](const sim::Json& e) { handed.push_back(e.dump()); };
+    platform.messageBox("q", "t", MessageStyle::Information);
+    platform.showCursor(false);
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0], R"({"t":0,"kind":"messagebox","style":64,"title":"t","text":"q","answer":1})");
+    EXPECT_TRUE(platform.events().empty());
+    platform.onEvent = nullptr;
+    platform.showCursor(true);
+    ASSERT_EQ(platform.events().size(), 1u);
+    EXPECT_EQ(platform.events()[0]["kind"].asString(), "cursor");
+}
+
 TEST(SimPlatform, ClockRunsOnFromTheChosenStartAcrossMidnight) {
     sim::SimConfig config;
     config.start = LocalDateTime{2027, 2, 28, 23, 59, 59, 500};

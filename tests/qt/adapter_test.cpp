@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -153,6 +154,110 @@ TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
     EXPECT_NEAR(label.height(), metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, QStringLiteral("a\nb")).height() * 15,
                 1e-6);
     EXPECT_EQ(qobject_cast<QLabel*>(windowOf(form).widgetOf(symbol))->text(), QString(QChar(0x2022)));
+}
+
+// A self-sizing label is measured and drawn from one layout of its text. Both must be what
+// Qt's own label gives: the size QFontMetricsF::boundingRect reports, and the same pixels.
+TEST_F(SaverWindow, ASelfSizingLabelMeasuresAndDrawsAsQtsOwnLabel) {
+    Form form("f", *platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setSize(15000, 3000);
+    Element& label = form.add(ElementKind::Label, "jokeLabel");
+    label.setAutoSize(true);
+    label.setTransparent(true);
+    label.setForeColour(Colour::rgb(0, 255, 0));
+    platform->showForm(form);
+    QWidget* widget = windowOf(form).widgetOf(label);
+
+    const char* const texts[] = {"Halmoor FC",
+                                 "Halmoor FC vs Brackenholt Rovers\r\nSat 2 Jan 15:00",
+                                 "  leading and trailing blanks  ",
+                                 "a\r\n\r\nb",
+                                 "Tab\there, AV To Wa",
+                                 "Moorside Motors: MOT from \xA3" "29.99"};
+    const Alignment alignments[] = {Alignment::Left, Alignment::Centre, Alignment::Right};
+    int compared = 0;
+    for (const char* name : {"Verdana", "Arial"}) {
+        for (double size : {1.0, 8.0, 12.0, 26.0}) {
+            for (bool bold : {false, true}) {
+                for (const char* text : texts) {
+                    const Font font{name, size, bold, false};
+                    label.setTextAndFont(text, font);
+                    const QString shown = qt::displayText(text);
+                    const QRectF expected = QFontMetricsF(widget->font())
+                                                .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
+                    const qt::TwipsScale& s = windowOf(form).scale();
+                    ASSERT_DOUBLE_EQ(label.width(), expected.width() * s.x) << name << " " << size << " " << text;
+                    ASSERT_DOUBLE_EQ(label.height(), expected.height() * s.y) << name << " " << size << " " << text;
+                    for (Alignment a : alignments) {
+                        label.setAlignment(a);
+                        QImage drawn(widget->size(), QImage::Format_ARGB32_Premultiplied);
+                        drawn.fill(Qt::black);
+                        widget->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+                        // Qt's own label, with the same font, colours, alignment and size.
+                        QLabel reference;
+                        reference.setTextFormat(Qt::PlainText);
+                        reference.setFont(widget->font());
+                        reference.setPalette(widget->palette());
+                        reference.setAlignment(static_cast<QLabel*>(widget)->alignment());
+                        // A tab is drawn as the blank it is measured as (Qt's label would
+                        // expand it beyond the label's measured width).
+                        reference.setText(QString(shown).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+                        reference.resize(widget->size());
+                        QImage expectedPixels(widget->size(), QImage::Format_ARGB32_Premultiplied);
+                        expectedPixels.fill(Qt::black);
+                        reference.render(&expectedPixels, QPoint(), QRegion(), QWidget::DrawChildren);
+                        ASSERT_EQ(drawn, expectedPixels) << name << " " << size << " " << text;
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 2 * 4 * 2 * 6 * 3);
+}
+
+// Of a line far wider than the window only what shows is drawn, and it is what Qt draws.
+TEST_F(SaverWindow, ALineWiderThanTheScreenDrawsWhatShowsAsQtDoes) {
+    Form form("f", *platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setSize(15000, 3000);
+    Element& label = form.add(ElementKind::Label, "jokeLabel");
+    label.setAutoSize(true);
+    label.setTransparent(true);
+    label.setForeColour(Colour::rgb(255, 255, 0));
+    label.setAlignment(Alignment::Centre);
+    std::string line;
+    while (line.size() < 65535) line += "Halmoor FC vs Brackenholt Rovers - AV Wa To ";
+    line.resize(65535);
+    label.setTextAndFont(line, Font{"Verdana", 6, true, false});
+    label.move(-label.width() / 3, 0);
+    platform->showForm(form);
+    qt::FormWindow& window = windowOf(form);
+    ASSERT_GT(window.widgetOf(label)->width(), 20 * window.width());
+
+    QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);
+    window.render(&shown);
+    // What Qt's own label shows of the whole text at the same place.
+    QWidget host;
+    host.resize(window.size());
+    auto* reference = new QLabel(&host);
+    QWidget* drawn = window.widgetOf(label);
+    reference->setTextFormat(Qt::PlainText);
+    reference->setFont(drawn->font());
+    reference->setPalette(drawn->palette());
+    reference->setAlignment(static_cast<QLabel*>(drawn)->alignment());
+    reference->setText(qt::displayText(line));
+    reference->setGeometry(drawn->geometry());
+    QImage expected(window.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    host.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(shown, expected);
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) lit += shown.pixel(x, y) != QColor(Qt::black).rgb();
+    EXPECT_GT(lit, shown.width()) << "text across the window";
 }
 
 TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {

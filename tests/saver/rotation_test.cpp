@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -275,6 +277,65 @@ TEST(SaverRotation, TheSameSeedAndClockShowTheSameMessages) {
     };
     EXPECT_EQ(run(9), run(9));
     EXPECT_NE(run(9), run(10));
+}
+
+
+// Widths by font size, as a real font gives them: growing with the size but not in proportion
+// (hinting rounds each glyph; small sizes are wider than their share, some sizes tie).
+class TableMeasurer final : public TextMeasurer {
+public:
+    explicit TableMeasurer(std::function<double(double)> widthAt) : widthAt_(std::move(widthAt)) {}
+    SizeF measureText(const Font& font, const std::string&) override {
+        ++measures;
+        return SizeF{widthAt_(font.size), font.size * 24};
+    }
+    int measures = 0;
+
+private:
+    std::function<double(double)> widthAt_;
+};
+
+// The shrink loop as written: a point off while the text is at least as wide as the window.
+double stepByStep(TextMeasurer& m, Font font, double W) {
+    while (m.measureText(font, "text").width >= W && font.size - 1 >= 1) font.size -= 1;
+    return font.size;
+}
+
+TEST(SaverRotation, TheFittedSizeIsTheShrinkLoopsInAFewMeasures) {
+    struct Case {
+        const char* name;
+        std::function<double(double)> width;
+    };
+    const Case cases[] = {
+        {"in proportion", [](double s) { return 100 * s; }},
+        {"hinted: rounded to whole pixels, a pixel more below 6 points",
+         [](double s) { return 15 * std::round(s * 6.6) + (s < 6 ? 15 : 0); }},
+        {"ties between neighbouring sizes", [](double s) { return 300 * std::floor(s / 3) + 1; }},
+        {"far wider at small sizes than their share", [](double s) { return 400 + 40 * s; }},
+        {"a step up at 14 points", [](double s) { return s < 14 ? 50 * s : 90 * s; }},
+    };
+    int worst = 0;
+    for (const Case& c : cases) {
+        for (double drawn = 12; drawn <= 26; ++drawn) {
+            for (double W = -10; W <= 3000; W += 7) {
+                TableMeasurer reference(c.width), fitted(c.width);
+                Font font{"Verdana", drawn, false, false};
+                const double expected = stepByStep(reference, font, W);
+                ASSERT_EQ(fittedFontSize(fitted, font, "text", W), expected)
+                    << c.name << ", drawn at " << drawn << " on " << W << " twips";
+                worst = std::max(worst, fitted.measures);
+                if (c.name[0] == 'i' || c.name[0] == 'h') {
+                    EXPECT_LE(fitted.measures, 4) << c.name << ", drawn at " << drawn << " on " << W;
+                }
+            }
+        }
+    }
+    EXPECT_LE(worst, 8) << "a search, not a point at a time: 15 sizes, 14 steps";
+    // A size with a fraction keeps its fraction, as the loop takes whole points off.
+    TableMeasurer m([](double s) { return 100 * s; });
+    EXPECT_EQ(fittedFontSize(m, Font{"Arial", 8.25, false, false}, "text", 500), 4.25);
+    EXPECT_EQ(fittedFontSize(m, Font{"Arial", 8.25, false, false}, "text", 10), 1.25);
+    EXPECT_EQ(fittedFontSize(m, Font{"Arial", 0.5, false, false}, "text", 10), 0.5);
 }
 
 }  // namespace

@@ -386,6 +386,60 @@ TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
     EXPECT_EQ(hidden.at(p.right - 3, p.bottom - 3), formColour);
 }
 
+// Counts pixels of one colour in a rectangle of what the window shows on the screen.
+int shownCount(HWND hwnd, const RECT& r, COLORREF colour) {
+    HDC dc = GetDC(hwnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(dc, x, y) == colour) ++n;
+    ReleaseDC(hwnd, dc);
+    return n;
+}
+
+TEST_F(FormWindowTest, AChangeRepaintsWhereTheElementWasAndIsAndNothingElse) {
+    show();
+    const RECT before = window->pixelRect(*label), panelRect = window->pixelRect(*panel);
+    const RECT frameRect = window->pixelRect(*frame);
+    const COLORREF red = RGB(255, 0, 0);
+    ASSERT_GT(shownCount(hwnd, before, red), 20);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    auto toRepaint = [&] {
+        GetUpdateRgn(hwnd, region, FALSE);
+        return region;
+    };
+    ValidateRect(hwnd, nullptr);
+    label->move(label->left(), label->top() + 900);
+    const RECT after = window->pixelRect(*label);
+    EXPECT_TRUE(RectInRegion(toRepaint(), &before));
+    EXPECT_TRUE(RectInRegion(toRepaint(), &after));
+    EXPECT_FALSE(PtInRegion(toRepaint(), 4, 4)) << "the bare form around it";
+    EXPECT_FALSE(PtInRegion(toRepaint(), (frameRect.left + frameRect.right) / 2, (frameRect.top + frameRect.bottom) / 2));
+    // Painted through the update region only, the window shows the label where it is now.
+    UpdateWindow(hwnd);
+    EXPECT_EQ(shownCount(hwnd, RECT{before.left, before.top, before.right, std::min(before.bottom, after.top)}, red), 0);
+    EXPECT_GT(shownCount(hwnd, after, red), 20);
+    // A recolouring repaints the element's own rectangle.
+    ValidateRect(hwnd, nullptr);
+    label->setForeColour(Colour::rgb(0, 0, 255));
+    EXPECT_TRUE(RectInRegion(toRepaint(), &after));
+    EXPECT_FALSE(PtInRegion(toRepaint(), panelRect.right - 3, panelRect.bottom - 3));
+    UpdateWindow(hwnd);
+    EXPECT_EQ(shownCount(hwnd, after, red), 0);
+    EXPECT_GT(shownCount(hwnd, after, RGB(0, 0, 255)), 20);
+    // A container that hides takes what it holds: its whole rectangle is repainted.
+    ValidateRect(hwnd, nullptr);
+    panel->setVisible(false);
+    EXPECT_TRUE(RectInRegion(toRepaint(), &panelRect));
+    RECT inside{panelRect.left + 2, panelRect.top + 2, panelRect.right - 2, panelRect.bottom - 2};
+    HRGN panelRegion = CreateRectRgnIndirect(&inside);
+    EXPECT_EQ(CombineRgn(panelRegion, panelRegion, toRepaint(), RGN_DIFF), NULLREGION) << "all of the panel";
+    DeleteObject(panelRegion);
+    UpdateWindow(hwnd);
+    EXPECT_EQ(shownCount(hwnd, inside, RGB(255, 255, 0)), 0);
+    DeleteObject(region);
+}
+
 TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont) {
     frame->setForeColour(Colour::rgb(255, 0, 0));
     frame->setFont(Font{"Verdana", 9.75, true, false});
@@ -414,6 +468,9 @@ TEST_F(FormWindowTest, PicturesTakeTheirImagesSizeAndShowWhatLiesBehindTheirTran
     EXPECT_DOUBLE_EQ(size.width, 8 * 15.0);  // drawn for 96 DPI: 15 twips a pixel
     EXPECT_DOUBLE_EQ(size.height, 6 * 15.0);
     EXPECT_DOUBLE_EQ(platform.imageSizeTwips("no such image").width, 0);
+    // The size is read from the PNG's header; bytes that are no PNG have none.
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("notapng").width, 0);
+    EXPECT_DOUBLE_EQ(platform.imageSizeTwips("notapng").height, 0);
     Element& picture = form.add(ElementKind::Picture, "picture", panel);
     picture.setImage("halfred");
     picture.setTransparent(true);
