@@ -1,10 +1,8 @@
 #include "startup/settings_files.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <sstream>
 
+#include "startup/file_access.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -59,8 +57,10 @@ std::optional<std::string> readItem(std::istream& in) {
 
 // Reads the two switches; a switch whose item could not be read keeps the caller's default.
 bool readArgsFile(const std::string& folder, SaverSettings& settings) {
-    std::ifstream in(fileInFolder(folder, ProductIdentity::ARGS_FILE), std::ios::binary);
-    if (!in) return false;
+    const std::optional<std::string> bytes =
+        readSmallFile(fileInFolder(folder, ProductIdentity::ARGS_FILE), SETTINGS_FILE_LIMIT);
+    if (!bytes) return false;
+    std::istringstream in(*bytes);
     auto first = readItem(in);
     if (!first) return false;
     settings.screensaverSwitch = *first;
@@ -72,9 +72,13 @@ bool readArgsFile(const std::string& folder, SaverSettings& settings) {
 
 // Reads the delay; without a readable item the delay is "7".
 bool readConfigFile(const std::string& folder, SaverSettings& settings) {
-    std::ifstream in(fileInFolder(folder, ProductIdentity::CONFIG_FILE), std::ios::binary);
+    const std::optional<std::string> bytes =
+        readSmallFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), SETTINGS_FILE_LIMIT);
     std::optional<std::string> delay;
-    if (in) delay = readItem(in);
+    if (bytes) {
+        std::istringstream in(*bytes);
+        delay = readItem(in);
+    }
     if (!delay) {
         settings.delaySeconds = "7";
         return false;
@@ -86,31 +90,7 @@ bool readConfigFile(const std::string& folder, SaverSettings& settings) {
 // Writes the text and CR LF to a new file beside the old one and renames it over the old one,
 // so a failed write (full disk, read-only folder) leaves the user's previous setting whole.
 bool writeConfigFile(const std::string& folder, const std::string& text) {
-    const std::string target = fileInFolder(folder, ProductIdentity::CONFIG_FILE);
-    const std::string temporary = fileInFolder(folder, "." + ProductIdentity::CONFIG_FILE + ".new");
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text << "\r\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return replaceFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), text + "\r\n");
 }
 
 }  // namespace fs
