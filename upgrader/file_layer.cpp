@@ -94,11 +94,20 @@ std::wstring pathIn(const std::string& folder, const std::string& fileName) {
     return path;
 }
 
-bool sameFile(HANDLE a, HANDLE b) {
-    BY_HANDLE_FILE_INFORMATION x{}, y{};
-    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
-           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-           x.nFileIndexLow == y.nFileIndexLow;
+struct FileIdentity {
+    bool known = false;
+    BY_HANDLE_FILE_INFORMATION info{};
+};
+
+FileIdentity identityOf(HANDLE h) {
+    FileIdentity id;
+    id.known = GetFileInformationByHandle(h, &id.info) != 0;
+    return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.info.dwVolumeSerialNumber == b.info.dwVolumeSerialNumber &&
+           a.info.nFileIndexHigh == b.info.nFileIndexHigh && a.info.nFileIndexLow == b.info.nFileIndexLow;
 }
 
 std::string systemRandomDigits() {
@@ -107,9 +116,9 @@ std::string systemRandomDigits() {
     return hexDigits(bytes.data(), bytes.size());
 }
 
-// Removes the temporary files of killed runs. A running copy holds its file open without
-// sharing it, so the exclusive open below fails for it; the download is open here too.
-void removeLeftovers(const std::string& folder, HANDLE source) {
+// Removes the temporary files of killed runs. A running copy holds its file open, so the
+// exclusive open below fails for it; the download is never taken.
+void removeLeftovers(const std::string& folder, const FileIdentity& download) {
     WIN32_FIND_DATAW found{};
     const std::wstring pattern = pathFromText(folder).wstring() + L"\\" + pathFromText(TEMPORARY_PREFIX).wstring() + L"*";
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -127,7 +136,7 @@ void removeLeftovers(const std::string& folder, HANDLE source) {
         HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE) continue;
-        if (!sameFile(h, source)) {
+        if (!sameFile(identityOf(h), download)) {
             FILE_DISPOSITION_INFO dispose{};
             dispose.DeleteFile = TRUE;
             SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
@@ -150,8 +159,8 @@ InputFile::Opened InputFile::open(const std::string& path, std::error_code& erro
     const std::wstring wide = pathFromText(path).wstring();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Opened::Folder;
-    // Others may go on reading the download, but nobody may change or remove it while it is copied.
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Shared, as the browser that saved it may still hold it.
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = lastError();
@@ -215,11 +224,14 @@ InstallResult installCopy(InputFile& source, const std::string& folder, const st
             return fail(InstallStep::Write, lastError());
     }
     if (!FlushFileBuffers(out)) return fail(InstallStep::Write, lastError());
+    // The download may be the installed database itself, and Windows replaces no open file.
+    const FileIdentity download = identityOf(static_cast<HANDLE>(source.handle()));
+    source.close();
     const std::wstring destination = pathIn(folder, fileName);
     if (!MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(InstallStep::Replace, lastError());
     CloseHandle(out);
-    removeLeftovers(folder, static_cast<HANDLE>(source.handle()));
+    removeLeftovers(folder, download);
     return result;
 }
 

@@ -28,6 +28,7 @@ public:
     // `error` and returns 0.
     std::size_t read(char* buffer, std::size_t size, std::error_code& error);
     std::error_code rewind();
+    void close();
 
 #ifdef _WIN32
     void* handle() const { return handle_; }
@@ -36,7 +37,6 @@ public:
 #endif
 
 private:
-    void close();
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else

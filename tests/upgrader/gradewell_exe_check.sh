@@ -53,7 +53,10 @@ unicode)
     folder="$work/Загрузки 下载"
     mkdir -p "$folder"
     write_database "$name" "$folder/обновление 更新.sdf"
-    expect_title "$(answer_box wine "$exe" "$(winepath -w "$folder/обновление 更新.sdf")")" "Screensaver upgraded!"
+    dos=$(winepath -w "$folder/обновление 更新.sdf")
+    # Word by word, as in the blanks case: wine would quote an argument that holds a blank.
+    # shellcheck disable=SC2086
+    expect_title "$(answer_box wine "$exe" $dos)" "Screensaver upgraded!"
     cmp "$folder/обновление 更新.sdf" "$windows/$name.sdf"
     rm -f "$windows/$name.sdf"
     ;;

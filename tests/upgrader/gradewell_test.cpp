@@ -275,8 +275,11 @@ TEST_F(GradewellTest, AFileOrFolderAlreadyUnderTheTemporaryNameIsNeverWrittenThr
 
 TEST_F(GradewellTest, LeftoversOfKilledRunsGoWithTheNextSuccessOnly) {
     const std::string leftover = TEMPORARY_PREFIX + "0123456789abcdef";
-    const std::string lookalikes[] = {TEMPORARY_PREFIX + "0123456789ABCDEF", TEMPORARY_PREFIX + "0123",
-                                      TEMPORARY_PREFIX + "0123456789abcdef0", ".gradewell.0123456789abcdef"};
+    const std::string lookalikes[] = {
+#ifndef _WIN32
+        TEMPORARY_PREFIX + "0123456789ABCDEF",  // on Windows the same name as the leftover's
+#endif
+        TEMPORARY_PREFIX + "0123", TEMPORARY_PREFIX + "0123456789abcdef0", ".gradewell.0123456789abcdef"};
     writeBytes(windowsPath() / leftover, "halmoor\r\nhalf a cop");
     for (const std::string& name : lookalikes) writeBytes(windowsPath() / name, "not ours");
     const auto before = contents(windowsPath());
