@@ -1,10 +1,12 @@
-// readItem on arbitrary bytes, and the two settings files made of them.
+// readItem on arbitrary bytes, and the two settings files made of them (read only up to their
+// limit: the seeds and -max_len reach past it, and past the loader's longest line).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "fuzz_support.h"
+#include "startup/file_access.h"
 #include "startup/identity.h"
 #include "startup/settings_files.h"
 
@@ -57,7 +59,9 @@ void checkSettingsFiles(const std::string& bytes) {
 
     fuzz::writeFile(fs::fileInFolder(folder, fs::ProductIdentity::ARGS_FILE), bytes);
     fs::SaverSettings settings{"/s", "/c", ""};
-    std::istringstream in(bytes);
+    // A file past the limit reads as no file at all.
+    const bool fits = bytes.size() <= fs::SETTINGS_FILE_LIMIT;
+    std::istringstream in(fits ? bytes : std::string());
     const std::optional<std::string> first = fs::readItem(in);
     const std::optional<std::string> second = first ? fs::readItem(in) : std::nullopt;
     const bool argsRead = fs::readArgsFile(folder, settings);
@@ -67,12 +71,13 @@ void checkSettingsFiles(const std::string& bytes) {
 
     fuzz::writeFile(fs::fileInFolder(folder, fs::ProductIdentity::CONFIG_FILE), bytes);
     const bool configRead = fs::readConfigFile(folder, settings);
-    FUZZ_REQUIRE(configRead == !bytes.empty(), "readConfigFile said %d", configRead);
+    FUZZ_REQUIRE(configRead == (fits && !bytes.empty()), "readConfigFile said %d", configRead);
     FUZZ_REQUIRE(settings.delaySeconds == (first ? *first : "7"), "the delay is not the first item");
 
     // What the settings dialog writes, the saver reads back as the same text. An item with a
     // quote or separator in it is not one the dialog's own reading could give back whole.
-    if (first && first->find_first_of("\",\r\n") == std::string::npos &&
+    // (A config line that long is not one the file could give back.)
+    if (first && first->size() + 2 <= fs::SETTINGS_FILE_LIMIT && first->find_first_of("\",\r\n") == std::string::npos &&
         (first->empty() || (first->front() != ' ' && first->back() != ' '))) {
         FUZZ_REQUIRE(fs::writeConfigFile(folder, *first), "writing the config file failed");
         const std::string written = fuzz::readFile(fs::fileInFolder(folder, fs::ProductIdentity::CONFIG_FILE));

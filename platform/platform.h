@@ -88,6 +88,11 @@ public:
     // True when a top-level window of any program bears exactly this caption.
     virtual bool topLevelWindowExists(const std::string& caption) = 0;
 
+    // Takes the lock named `name` for this user's session, held until the process ends. True
+    // when this program holds it now (taken, or held already, or no lock can be made here);
+    // false when another running program holds it.
+    virtual bool takeInstanceLock(const std::string& name) = 0;
+
     // Ends the program at once: no further event is handled. On the simulated platform the
     // call returns, so the caller returns straight after it.
     virtual void exitProcess() = 0;

@@ -27,6 +27,7 @@ for name in "${targets[@]}"; do
   if [[ -n ${JOBS:-} && $running -ge $JOBS ]]; then wait -n || true; running=$((running - 1)); fi
   echo "fuzz: $name for ${seconds}s (log $logs/$name.log)"
   fuzz/run_target.sh "build/fuzz/$name" "$name" "$seconds" "${rss:-2048}" "$PWD/build/fuzz/work/$name" \
+    "$(cat "build/fuzz/max_len/$name" 2>/dev/null || echo 0)" "$PWD/build/fuzz/seeds/$name" \
     >"$logs/$name.log" 2>&1 &
   pids[$name]=$!
   running=$((running + 1))

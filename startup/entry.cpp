@@ -50,6 +50,9 @@ void entryRoutine(Platform& platform, SaverSettings& settings, const std::string
     if (head == settings.screensaverSwitch) {
         // A saver already on the screen goes on undisturbed; this start ends silently.
         if (!windowAbsent(platform, SAVER_CAPTION)) return;
+        // A saver started at the same moment has no window yet: the lock, taken before anything
+        // is loaded, lets only one of them go on; the other ends as silently.
+        if (!platform.takeInstanceLock(SAVER_LOCK)) return;
         startups.startSaverMode();
         return;
     }

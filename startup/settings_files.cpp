@@ -1,11 +1,11 @@
 #include "startup/settings_files.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/platform.h"
+#include "startup/file_access.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -60,8 +60,10 @@ std::optional<std::string> readItem(std::istream& in) {
 
 // Reads the two switches; a switch whose item could not be read keeps the caller's default.
 bool readArgsFile(const std::string& folder, SaverSettings& settings) {
-    std::ifstream in(fileInFolder(folder, ProductIdentity::ARGS_FILE), std::ios::binary);
-    if (!in) return false;
+    const std::optional<std::string> bytes =
+        readSmallFile(fileInFolder(folder, ProductIdentity::ARGS_FILE), SETTINGS_FILE_LIMIT);
+    if (!bytes) return false;
+    std::istringstream in(*bytes);
     auto first = readItem(in);
     if (!first) return false;
     settings.screensaverSwitch = *first;
@@ -73,9 +75,13 @@ bool readArgsFile(const std::string& folder, SaverSettings& settings) {
 
 // Reads the delay; without a readable item the delay is "7".
 bool readConfigFile(const std::string& folder, SaverSettings& settings) {
-    std::ifstream in(fileInFolder(folder, ProductIdentity::CONFIG_FILE), std::ios::binary);
+    const std::optional<std::string> bytes =
+        readSmallFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), SETTINGS_FILE_LIMIT);
     std::optional<std::string> delay;
-    if (in) delay = readItem(in);
+    if (bytes) {
+        std::istringstream in(*bytes);
+        delay = readItem(in);
+    }
     if (!delay) {
         settings.delaySeconds = "7";
         return false;
@@ -87,31 +93,7 @@ bool readConfigFile(const std::string& folder, SaverSettings& settings) {
 // Writes the text and CR LF to a new file beside the old one and renames it over the old one,
 // so a failed write (full disk, read-only folder) leaves the user's previous setting whole.
 bool writeConfigFile(const std::string& folder, const std::string& text) {
-    const std::string target = fileInFolder(folder, ProductIdentity::CONFIG_FILE);
-    const std::string temporary = fileInFolder(folder, "." + ProductIdentity::CONFIG_FILE + ".new");
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text << "\r\n";
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return replaceFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), text + "\r\n");
 }
 
 SettingsFolders settingsFolders(Platform& platform) {
@@ -119,7 +101,9 @@ SettingsFolders settingsFolders(Platform& platform) {
 }
 
 std::string folderToRead(const SettingsFolders& folders, const std::string& fileName) {
-    if (!folders.user.empty() && std::ifstream(fileInFolder(folders.user, fileName), std::ios::binary))
+    // Only asks whether it is there: opening it here could wait on a FIFO.
+    std::error_code ec;
+    if (!folders.user.empty() && std::filesystem::exists(fileInFolder(folders.user, fileName), ec))
         return folders.user;
     return folders.program;
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "upgrader/file_layer.h"
 #include "upgrader/text_path.h"
 
 namespace Module1 {
@@ -16,10 +15,6 @@ namespace {
 
 const std::string CRLF = "\r\n";
 const std::string BLANKS = " \t";
-
-// The new database is written beside the old one under this suffix and then renamed over it, so
-// a copy that fails half-way never leaves a damaged database where the screensaver reads it.
-const std::string TEMPORARY_SUFFIX = ".upgrading";
 
 // Paths in a description stay readable in a one-line message: control characters (the short
 // name of a file with LF line ends holds them) are shown as '?' and very long texts are cut.
@@ -43,7 +38,6 @@ std::string reason(const std::error_code& code) {
     return words.empty() ? "the system gave no reason" : words;
 }
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
 
 // A folder the user may not write to is the administrator's: say what it takes.
 std::string writeFailureReason(const std::error_code& code) {
@@ -53,35 +47,92 @@ std::string writeFailureReason(const std::error_code& code) {
 
 TextResult failed(std::string description) { return {"", std::move(description)}; }
 
-// Removes what a failed install left under the temporary name, and only that: a folder or the
-// downloaded file itself standing there is not ours to remove.
-void removeTemporary(const std::filesystem::path& temporary, const std::filesystem::path& source) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, ec))) return;
-    if (std::filesystem::equivalent(temporary, source, ec) || ec) return;
-    std::filesystem::remove(temporary, ec);
+std::string couldNotRead(const std::string& fileName, const std::error_code& code) {
+    return "Could not read " + shown(fileName) + ": " + reason(code) + ".";
 }
 
-// Copies `source` whole to `destination`, replacing the file there only once the copy is
-// complete. Returns the description of a failure, or an empty text.
-std::string install(const std::string& source, const std::string& destination) {
-    // The system ends a name at a NUL byte, so such a name would write a different file.
-    if (destination.find('\0') != std::string::npos)
-        return "The short name on the first line holds a NUL character, which is not valid in a file name.";
-
-    const std::filesystem::path from = pathFromText(source);
-    const std::filesystem::path to = pathFromText(destination);
-    const std::filesystem::path temporary = pathFromText(destination + TEMPORARY_SUFFIX);
-    std::error_code ec;
-    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        removeTemporary(temporary, from);
-        return "Could not copy the file to " + shown(destination + TEMPORARY_SUFFIX) + ": " + writeFailureReason(ec) + ".";
+// Opens the download; only a regular file will do, and nothing can make the open wait.
+std::string openDownload(InputFile& file, const std::string& fileName) {
+    std::error_code error;
+    switch (file.open(fileName, error)) {
+    case InputFile::Opened::Yes: return {};
+    case InputFile::Opened::Folder: return couldNotRead(fileName, std::make_error_code(std::errc::is_a_directory));
+    case InputFile::Opened::NotAFile: return "Could not read " + shown(fileName) + ": it is not a regular file.";
+    case InputFile::Opened::Failed: break;
     }
-    std::filesystem::rename(temporary, to, ec);
-    if (ec) {
-        removeTemporary(temporary, from);
-        return "Could not replace " + shown(destination) + ": " + writeFailureReason(ec) + ".";
+    return "Could not open " + shown(fileName) + ": " + reason(error) + ".";
+}
+
+// The first line, read no further than one byte past the longest short name: `whole` says
+// whether its CR (or the end of the file) came within that reach.
+struct FirstLine {
+    std::string text;
+    bool whole = false;
+    std::string failure;
+};
+
+FirstLine readShortName(InputFile& file, const std::string& fileName) {
+    FirstLine line;
+    std::array<char, LONGEST_SHORT_NAME + 1> block{};
+    bool any = false;
+    while (line.text.size() <= LONGEST_SHORT_NAME) {
+        std::error_code error;
+        const std::size_t got = file.read(block.data(), block.size() - line.text.size(), error);
+        if (error) {
+            line.failure = couldNotRead(fileName, error);
+            return line;
+        }
+        if (got == 0) {
+            if (!any) line.failure = "Could not read " + shown(fileName) + ": the file is empty.";
+            line.whole = any;
+            return line;
+        }
+        any = true;
+        const char* const start = block.data();
+        const char* end = std::find(start, start + got, '\r');
+        line.text.append(start, end);
+        if (end != start + got) {
+            line.whole = line.text.size() <= LONGEST_SHORT_NAME;
+            return line;
+        }
+    }
+    return line;
+}
+
+bool holdsControlCharacter(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+}
+
+// Why a short name cannot name a file, or an empty text. The system would end a name at a NUL
+// (and write another file); other control characters Windows refuses, and here they would
+// make a name nobody can type, such as the whole of a file with LF line ends.
+std::string unusableName(const std::string& name) {
+    if (name.find('\0') != std::string::npos)
+        return "The short name on the first line holds a NUL character, which is not valid in a file name.";
+    if (holdsControlCharacter(name))
+        return "The short name on the first line holds a control character, which is not valid in a file name.";
+    return {};
+}
+
+std::string tooLongName() {
+    return "The first line is longer than " + std::to_string(LONGEST_SHORT_NAME) +
+           " characters: no short name that long can make a file name.";
+}
+
+// Copies the open download whole into `folder` as `fileName`. Returns the description of a
+// failure, or an empty text.
+std::string install(InputFile& source, const std::string& folder, const std::string& fileName) {
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    const std::string destination = folder + separator + fileName;
+    const InstallResult result = installCopy(source, folder, fileName);
+    switch (result.step) {
+    case InstallStep::Done: return {};
+    case InstallStep::Create:
+    case InstallStep::Write: return "Could not copy the file to " + shown(destination) + ": " + writeFailureReason(result.error) + ".";
+    case InstallStep::Replace: return "Could not replace " + shown(destination) + ": " + writeFailureReason(result.error) + ".";
     }
     return {};
 }
@@ -121,19 +172,12 @@ TextResult windowsDirectory(Port& port) {
 }
 
 TextResult readFirstLine(const std::string& fileName) {
-    const std::filesystem::path path = pathFromText(fileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return failed("Could not read " + shown(fileName) + ": " +
-                      reason(std::make_error_code(std::errc::is_a_directory)) + ".");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failed("Could not open " + shown(fileName) + ": " + reason(lastError()) + ".");
-    std::string line;
-    errno = 0;
-    if (std::getline(in, line, '\r')) return {line, ""};
-    if (in.bad()) return failed("Could not read " + shown(fileName) + ": " + reason(lastError()) + ".");
-    return failed("Could not read " + shown(fileName) + ": the file is empty.");
+    InputFile file;
+    if (std::string failure = openDownload(file, fileName); !failure.empty()) return failed(failure);
+    FirstLine line = readShortName(file, fileName);
+    if (!line.failure.empty()) return failed(line.failure);
+    if (!line.whole) return failed(tooLongName());
+    return {std::move(line.text), ""};
 }
 
 void entryRoutine(Port& port) {
@@ -146,20 +190,25 @@ void entryRoutine(Port& port) {
         port.messageBox(failureText(description), failureTitle(), MessageStyle::Stop);
     };
 
-    const TextResult shortName = readFirstLine(source);
-    if (!shortName.ok()) return fail(shortName.failure);
+    // The download stays open from the first line to the end of the copy: what is copied is
+    // the file whose name was read, whatever happens to its path meanwhile.
+    InputFile download;
+    if (std::string failure = openDownload(download, source); !failure.empty()) return fail(failure);
+    const FirstLine shortName = readShortName(download, source);
+    if (!shortName.failure.empty()) return fail(shortName.failure);
     // The installed copy must land in the Windows directory itself, never beside it or elsewhere.
+    // What was read of a line too long to finish is enough to tell.
     if (shortName.text.find_first_of("\\/:") != std::string::npos) {
         port.messageBox(refusalText(), refusalTitle(), MessageStyle::Information);
         return;
     }
+    if (!shortName.whole) return fail(tooLongName());
+    if (std::string why = unusableName(shortName.text); !why.empty()) return fail(why);
 
     const TextResult folder = windowsDirectory(port);
     if (!folder.ok()) return fail(folder.failure);
-    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    const std::string destination = folder.text + separator + shortName.text + ".sdf";
 
-    const std::string failure = install(source, destination);
+    const std::string failure = install(download, folder.text, textFromFileBytes(shortName.text) + ".sdf");
     if (!failure.empty()) return fail(failure);
     port.messageBox(successText(), successTitle(), MessageStyle::Information);
 }

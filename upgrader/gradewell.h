@@ -3,6 +3,7 @@
 // system can do come in through `Port`.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Module1 {
@@ -12,6 +13,10 @@ namespace MessageStyle {
 constexpr int Stop = 16;         // stop icon, OK
 constexpr int Information = 64;  // information icon, OK
 }  // namespace MessageStyle
+
+// The longest short name that can still make a file name: the name and ".sdf" in the 255
+// characters a file name may have. The first line is never read further than one byte past it.
+constexpr std::size_t LONGEST_SHORT_NAME = 251;
 
 // The buffer handed to the system for the Windows directory, in characters, terminator included.
 constexpr unsigned WINDOWS_DIRECTORY_BUFFER = 256;
@@ -49,7 +54,8 @@ std::string argumentText(const std::string& commandLine);
 TextResult windowsDirectory(Port& port);
 
 // The first line of a file: every byte before its first CR (a file without one is one line).
-// Fails when the file cannot be read or holds no bytes at all.
+// Fails when the file cannot be read, is no regular file, holds no bytes at all, or when its first
+// line is longer than LONGEST_SHORT_NAME.
 TextResult readFirstLine(const std::string& fileName);
 
 // The entry routine: installs the file named by the command text, tells the user how it went,

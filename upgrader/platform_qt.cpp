@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +28,12 @@ unsigned QtPort::getWindowsDirectory(char* buffer, unsigned size) {
 }
 
 void QtPort::messageBox(const std::string& text, const std::string& title, int style) {
+    if (noDisplay_) {
+        std::string lines = title + "\n\n" + text + "\n";
+        for (std::size_t at; (at = lines.find("\r\n")) != std::string::npos;) lines.erase(at, 1);
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
+        return;
+    }
     const QMessageBox::Icon icon = style == MessageStyle::Stop ? QMessageBox::Critical : QMessageBox::Information;
     QString shownText = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
     shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

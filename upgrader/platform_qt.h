@@ -14,10 +14,13 @@ public:
     std::string commandText() override;
     // The folder that holds this program, links resolved: the screensaver is installed beside it.
     unsigned getWindowsDirectory(char* buffer, unsigned size) override;
+    // Without a display, the box's title and text go to standard error.
     void messageBox(const std::string& text, const std::string& title, int style) override;
+    void setNoDisplay(bool noDisplay) { noDisplay_ = noDisplay; }
 
 private:
     std::string commandText_;
+    bool noDisplay_ = false;
 };
 
 }  // namespace Module1

@@ -7,19 +7,40 @@
 namespace Module1 {
 
 #ifdef _WIN32
-// The standard library reads narrow paths in its own encoding, not the ANSI code page that
-// GetCommandLineA and the database file use; convert the way the ANSI calls would.
-std::filesystem::path pathFromText(const std::string& text) {
+
+namespace {
+
+std::wstring toWide(UINT codePage, const std::string& text) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-    return std::filesystem::path(wide);
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
 }
+
+}  // namespace
+
+std::string textFromWide(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+std::wstring wideFromText(const std::string& text) { return toWide(CP_UTF8, text); }
+
+std::filesystem::path pathFromText(const std::string& text) { return std::filesystem::path(wideFromText(text)); }
+
+std::string textFromFileBytes(const std::string& bytes) { return textFromWide(toWide(CP_ACP, bytes)); }
+
 #else
 // File names are bytes here; the path keeps them as they are.
 std::filesystem::path pathFromText(const std::string& text) { return std::filesystem::path(text); }
+
+std::string textFromFileBytes(const std::string& bytes) { return bytes; }
 #endif
 
 }  // namespace Module1

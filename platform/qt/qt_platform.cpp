@@ -255,6 +255,8 @@ bool QtPlatform::topLevelWindowExists(const std::string& caption) {
     return search_.exists(displayText(caption));
 }
 
+bool QtPlatform::takeInstanceLock(const std::string& name) { return instanceLocks_.take(QString::fromStdString(name)); }
+
 void QtPlatform::exitProcess() {
     if (exiting_) return;
     exiting_ = true;

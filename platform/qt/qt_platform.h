@@ -38,6 +38,8 @@ public:
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
+    // flock on a file in the user's runtime folder, held by a descriptor kept until the process ends.
+    bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
     DateOrder dateOrder() override;
@@ -87,6 +89,7 @@ private:
     QPointer<QWindow> host_;
     QSize hostSize_;
     WindowSearch search_;
+    InstanceLocks instanceLocks_;
     std::vector<FormWindow*> windows_;
     std::map<std::string, QPixmap> images_;
     FontStore fonts_;

@@ -2,14 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +101,31 @@ xcb_connection_t* qtConnection() {
 }
 
 }  // namespace
+
+InstanceLocks::~InstanceLocks() {
+    for (const auto& [name, fd] : held_) ::close(fd);
+}
+
+QString InstanceLocks::lockPath(const QString& name) {
+    // Qt checks that the folder is this user's alone, and makes one when the variable is unset.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".lock");
+}
+
+bool InstanceLocks::take(const QString& name) {
+    if (held_.count(name)) return true;
+    const QString path = lockPath(name);
+    if (path.isEmpty()) return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !heldElsewhere;
+    }
+    held_[name] = fd;
+    return true;
+}
 
 WindowSearch::WindowSearch() { x11_ = QGuiApplication::platformName() == QLatin1String("xcb") && qtConnection(); }
 

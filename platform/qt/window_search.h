@@ -13,6 +13,25 @@ class QLockFile;
 
 namespace fs::qt {
 
+// Locks that end with the process: flock on a file in the user's runtime folder
+// (XDG_RUNTIME_DIR, or the private folder Qt makes in its place when that is not set). Where no
+// such folder can be had, no lock is taken and the caption test alone decides.
+class InstanceLocks {
+public:
+    InstanceLocks() = default;
+    ~InstanceLocks();
+    InstanceLocks(const InstanceLocks&) = delete;
+    InstanceLocks& operator=(const InstanceLocks&) = delete;
+
+    // True when this process holds the lock now, or none can be made; false when another does.
+    bool take(const QString& name);
+
+    static QString lockPath(const QString& name);
+
+private:
+    std::map<QString, int> held_;  // name -> descriptor
+};
+
 class WindowSearch {
 public:
     WindowSearch();

@@ -127,6 +127,17 @@ bool SimPlatform::topLevelWindowExists(const std::string& caption) {
     return false;
 }
 
+bool SimPlatform::takeInstanceLock(const std::string& name) {
+    if (std::find(locksElsewhere_.begin(), locksElsewhere_.end(), name) != locksElsewhere_.end()) return false;
+    if (std::find(locksHeld_.begin(), locksHeld_.end(), name) == locksHeld_.end()) locksHeld_.push_back(name);
+    return true;
+}
+
+void SimPlatform::setLockHeldElsewhere(const std::string& name, bool held) {
+    locksElsewhere_.erase(std::remove(locksElsewhere_.begin(), locksElsewhere_.end(), name), locksElsewhere_.end());
+    if (held) locksElsewhere_.push_back(name);
+}
+
 void SimPlatform::setWindowExists(const std::string& caption, bool exists) {
     auto& w = config_.windows;
     w.erase(std::remove(w.begin(), w.end(), caption), w.end());

@@ -51,6 +51,7 @@ public:
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
+    bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
     DateOrder dateOrder() override { return config_.dateOrder; }
@@ -89,6 +90,10 @@ public:
     // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
     int cursorCount() const { return cursorCount_; }
     const std::vector<Form*>& openForms() const { return open_; }
+    // Makes another program hold an instance lock, or let it go.
+    void setLockHeldElsewhere(const std::string& name, bool held);
+    // The instance locks this program holds.
+    const std::vector<std::string>& locksHeld() const { return locksHeld_; }
     // Makes a top-level window of another program appear or disappear.
     void setWindowExists(const std::string& caption, bool exists);
     std::string lastError() const { return lastError_; }
@@ -131,6 +136,8 @@ private:
     bool messageShownThisTurn_ = false;
     std::string lastError_;
     const Form* lastShellOwner_ = nullptr;
+    std::vector<std::string> locksElsewhere_;
+    std::vector<std::string> locksHeld_;
 };
 
 }  // namespace fs::sim

@@ -139,6 +139,19 @@ bool Win32Platform::topLevelWindowExists(const std::string& caption) {
     return FindWindowA(nullptr, caption.c_str()) != nullptr;
 }
 
+bool Win32Platform::takeInstanceLock(const std::string& name) {
+    if (std::find(instanceLocks_.begin(), instanceLocks_.end(), name) != instanceLocks_.end()) return true;
+    // Local\: one saver for each session (each has a desktop of its own). The handle is never
+    // closed: the mutex lives as long as this process.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, ("Local\\" + name).c_str());
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    if (mutex) instanceLocks_.push_back(name);
+    return true;
+}
+
 void Win32Platform::exitProcess() {
     // ShowCursor and every other call before this one have finished: nothing is pending.
     GdiFlush();

@@ -39,6 +39,8 @@ public:
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
+    // A named mutex in the session's namespace, kept until the process ends.
+    bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
     DateOrder dateOrder() override;
@@ -77,6 +79,7 @@ private:
     std::vector<std::unique_ptr<FormWindow>> windows_;
     bool entryReturned_ = false;
     bool ended_ = false;
+    std::vector<std::string> instanceLocks_;  // their mutexes stay open until the process ends
 };
 
 // VB's shift state of the keyboard: 1 Shift, 2 Ctrl, 4 Alt.

@@ -407,6 +407,7 @@ public:
     std::int64_t startProgram(const std::string& path) override { return base_.startProgram(path); }
     void showCursor(bool show) override { base_.showCursor(show); }
     bool topLevelWindowExists(const std::string& caption) override { return base_.topLevelWindowExists(caption); }
+    bool takeInstanceLock(const std::string& name) override { return base_.takeInstanceLock(name); }
     void exitProcess() override { base_.exitProcess(); }
     LocalDateTime now() override {
         ++readings;

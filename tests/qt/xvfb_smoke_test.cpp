@@ -141,6 +141,38 @@ TEST(XvfbSmoke, SaverRunsFindableAloneHidesThePointerAndEndsOnAKeyWithThePointer
     xcb_disconnect(c);
 }
 
+// Started within the same few milliseconds, neither saver finds the other's window yet: the
+// lock both reach before loading anything lets one of them go on.
+TEST(XvfbSmoke, TwoSaversStartedAtOnceGiveOneSaver) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    ASSERT_TRUE(saverWindows().empty());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t first = start({g_program, "/s"});
+        const pid_t second = start({g_program, "/s"});
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        // The one that lost ends by itself; the other runs on with its window.
+        std::vector<pid_t> running{first, second};
+        const auto until = Clock::now() + std::chrono::seconds(3);
+        while (running.size() > 1 && Clock::now() < until) {
+            for (auto it = running.begin(); it != running.end();)
+                it = waitFor(*it, std::chrono::milliseconds(0)) >= 0 ? running.erase(it) : it + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::vector<std::string> windows;
+        while (windows.empty() && Clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            windows = saverWindows();
+        }
+        EXPECT_EQ(running.size(), 1u) << "both savers run";
+        EXPECT_EQ(windows.size(), 1u);
+        for (const pid_t pid : running) fs::test::stopProcess(pid);
+        const auto gone = Clock::now() + std::chrono::seconds(3);
+        while (!saverWindows().empty() && Clock::now() < gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

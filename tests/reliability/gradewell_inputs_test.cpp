@@ -98,13 +98,15 @@ const Row kRows[] = {
      download([] { return lfDatabase(true, 1); }), Seen::Refusal, ""},
     {"LfOnlyWithoutColons", "LF line ends, no colon: the whole file is too long a name",
      download([] { return lfDatabase(false, 20); }), Seen::Failure, ""},
-    {"LfOnlyShort", "LF line ends, no colon, under 252 bytes: installed under the whole file as its name",
-     download([] { return lfDatabase(false, 1); }), Seen::Success, lfDatabase(false, 1) + ".sdf"},
+    {"LfOnlyShort", "LF line ends, no colon, under 252 bytes: the LFs are control characters, no name",
+     download([] { return lfDatabase(false, 1); }), Seen::Failure, ""},
     {"Slash", "a first line with a slash", download([] { return std::string("../halmoor\r\n"); }), Seen::Refusal, ""},
     {"NulInName", "a NUL byte in the first line", download([] { return std::string("hal\0moor\r\n", 10); }),
      Seen::Failure, ""},
     {"BinaryName", "control and high bytes in the first line",
-     download([] { return std::string("\x01\x7f\xe9\xff\r\n", 6); }), Seen::Success, std::string("\x01\x7f\xe9\xff.sdf")},
+     download([] { return std::string("\x01\x7f\xe9\xff\r\n", 6); }), Seen::Failure, ""},
+    {"HighBytesName", "high bytes alone in the first line: a name in the system's code page",
+     download([] { return std::string("\xe9\xff\r\n", 4); }), Seen::Success, std::string("\xe9\xff.sdf")},
     {"AMillionLines", "a million lines after a good first line: copied whole", [](TempFolder& d) {
          std::ofstream out(d.file("download.sdf"), std::ios::binary);
          out << "halmoor\r\n";
@@ -158,12 +160,14 @@ TEST(BadDownload, AFileNobodyMayReadGivesTheFailure) {
     EXPECT_EQ(r.seen, Seen::Failure);
 }
 
-// The first line is the short name, held whole until the copy is refused its name.
-TEST(BadDownload, A200MegabyteFirstLineGivesTheFailureAndInstallsNothing) {
+// The first line is read no further than the longest short name that can make a file name.
+TEST(BadDownload, A200MegabyteFirstLineGivesTheFailureAndIsNeverHeld) {
     TempFolder downloads, windows;
     windows.write("halmoor.sdf", kInstalled);
     fs::test::writeLargeFile(downloads.file("download.sdf"), "", 'h', 200u << 20, "");
+    fs::test::AllocationPeak peak;
     const Outcome r = runGradewell(downloads.file("download.sdf"), windows.path());
+    EXPECT_LT(peak.bytes(), 64u << 10) << "the line was held";
     EXPECT_EQ(r.seen, Seen::Failure);
     EXPECT_LT(r.text.size(), 1000u) << "the message shows only the start of the name";
     EXPECT_EQ(windows.read("halmoor.sdf"), kInstalled);

@@ -154,8 +154,14 @@ std::vector<std::pair<std::string, std::string>> snapshot(const std::string& fol
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const auto relative = std::filesystem::relative(it->path(), folder).string();
+        const auto status = it->symlink_status();
         if (it->is_directory()) {
             out.emplace_back(relative, "<folder>");
+        } else if (std::filesystem::is_symlink(status)) {
+            // Never read through: a link may lead to a FIFO or a device.
+            out.emplace_back(relative, "<link to " + std::filesystem::read_symlink(it->path()).string() + ">");
+        } else if (!std::filesystem::is_regular_file(status)) {
+            out.emplace_back(relative, "<special file>");
         } else {
             std::ifstream in(it->path(), std::ios::binary);
             std::ostringstream bytes;

@@ -45,7 +45,8 @@ std::string becomeNobody();  // the superuser takes the ids of the user and grou
 // Fills the file system that holds `folder` until a write fails for want of room.
 void fillDisk(const std::string& folder);
 
-// The name and bytes of every file below a folder, folders marked as such.
+// The name and bytes of every file below a folder; folders, links (by their target) and special
+// files marked as such, never opened.
 std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder);
 
 // True when the superuser runs the tests: file permissions then stop nothing.

@@ -7,12 +7,18 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/program.h"
+#include "allocation_counter.h"
 #include "isolation.h"
+#include "saver_start.h"
 #include "row_name.h"
 #include "platform/sim/sim_platform.h"
 #include "settings/setup_window.h"
 #include "startup/entry.h"
+#include "startup/file_access.h"
 #include "startup/identity.h"
 #include "support/temp_folder.h"
 
@@ -89,16 +95,31 @@ const ArgsRow kArgsRows[] = {
      [](TempFolder& t) { stdfs::create_directory(t.file(ID::ARGS_FILE)); }, kDefaults},
     {"ReadFails", "the file cannot be read (a link to a file whose reading fails)",
      [](TempFolder& t) { stdfs::create_symlink("/proc/self/mem", t.file(ID::ARGS_FILE)); }, kDefaults},
+    {"Fifo", "a FIFO nobody writes to", [](TempFolder& t) { ::mkfifo(t.file(ID::ARGS_FILE).c_str(), 0644); },
+     kDefaults},
+    {"LinkToDevZero", "a link to /dev/zero",
+     [](TempFolder& t) { stdfs::create_symlink("/dev/zero", t.file(ID::ARGS_FILE)); }, kDefaults},
+    {"AtTheLimit", "4096 bytes: \"/x\", \"/y\" and blanks", argsFile("/x\r\n/y" + std::string(4096 - 6, ' ')),
+     {kInvalid, kInvalid, kInvalid}},
+    {"PastTheLimit", "4097 bytes: read as no file", argsFile("/x\r\n/y" + std::string(4097 - 6, ' ')), kDefaults},
 };
 
 void PrintTo(const ArgsRow& row, std::ostream* os) { *os << row.name; }
 
 class OddArgumentsFile : public ::testing::TestWithParam<ArgsRow> {};
 
+// Ends the test program if reading blocks (a FIFO), instead of letting it wait for ever.
+class Deadline {
+public:
+    Deadline() { alarm(60); }
+    ~Deadline() { alarm(0); }
+};
+
 TEST_P(OddArgumentsFile, StartsTheModesItNames) {
     TempFolder temp;
     GetParam().make(temp);
     const auto before = test::snapshot(temp.path());
+    const Deadline deadline;
     const Modes seen = modesFor(temp.path());
     EXPECT_EQ(seen.slashS, GetParam().modes.slashS);
     EXPECT_EQ(seen.slashC, GetParam().modes.slashC);
@@ -159,11 +180,18 @@ const ConfigRow kConfigRows[] = {
     {"LfOnly", "\"8\" LF \"9\"", configFile("8\n9\n"), "8", 8000},
     {"Letters", "\"soon\"", configFile("soon\r\n"), "soon", 7000},
     {"Binary", "bytes that are no text", configFile(std::string("\x01\x02\xff\xfe", 4)), std::string("\x01\x02\xff\xfe", 4), 7000},
-    {"AMillionLines", "a million lines: the first counts", [](TempFolder& t) {
+    {"AMillionLines", "a million lines: far past the limit, read as no file", [](TempFolder& t) {
          std::ofstream out(t.file(ID::CONFIG_FILE), std::ios::binary);
          for (int i = 0; i < 1000000; ++i) out << (i == 0 ? "11" : "3") << "\r\n";
      },
-     "11", 11000},
+     "7", 7000},
+    {"AtTheLimit", "\"11\" and blanks, 4096 bytes", configFile("11\r\n" + std::string(4096 - 4, ' ')), "11", 11000},
+    {"PastTheLimit", "\"11\" and blanks, 4097 bytes: read as no file", configFile("11\r\n" + std::string(4097 - 4, ' ')),
+     "7", 7000},
+    {"Fifo", "a FIFO nobody writes to", [](TempFolder& t) { ::mkfifo(t.file(ID::CONFIG_FILE).c_str(), 0644); },
+     "7", 7000},
+    {"LinkToDevZero", "a link to /dev/zero",
+     [](TempFolder& t) { stdfs::create_symlink("/dev/zero", t.file(ID::CONFIG_FILE)); }, "7", 7000},
     {"FolderInstead", "a folder named like the file",
      [](TempFolder& t) { stdfs::create_directory(t.file(ID::CONFIG_FILE)); }, "7", 7000},
     {"ReadFails", "the file cannot be read",
@@ -182,6 +210,7 @@ TEST_P(OddConfigFile, TheDialogShowsItsDelayAndTheSaverKeepsItsPace) {
     TempFolder temp;
     GetParam().make(temp);
     const auto before = test::snapshot(temp.path());
+    const Deadline deadline;
     EXPECT_EQ(delayShown(temp.path()), GetParam().shown);
     EXPECT_EQ(messageGap(temp.path()), GetParam().gap);
     EXPECT_EQ(test::snapshot(temp.path()), before) << "neither mode writes the file on its own";
@@ -189,6 +218,16 @@ TEST_P(OddConfigFile, TheDialogShowsItsDelayAndTheSaverKeepsItsPace) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddConfigFile, ::testing::ValuesIn(kConfigRows),
                          test::RowName());
+
+TEST(OddConfigFile, A200MegabyteSingleLineGivesTheDefaultDelayAndIsNeverHeld) {
+    TempFolder temp;
+    test::writeLargeFile(temp.file(ID::CONFIG_FILE), "", '9', 200u << 20, "");
+    test::AllocationPeak peak;
+    SaverSettings settings;
+    EXPECT_FALSE(readConfigFile(temp.path(), settings));
+    EXPECT_EQ(settings.delaySeconds, "7");
+    EXPECT_LT(peak.bytes(), 64u << 10) << "the line was held";
+}
 
 TEST(OddConfigFile, AFileNobodyMayReadGivesTheDefaultDelay) {
     if (test::runningAsRoot()) GTEST_SKIP() << "root reads any file; ReadFails covers a file that cannot be read";
@@ -322,6 +361,39 @@ TEST(FailedConfigWrite, FileSizeLimit) {
     TempFolder temp;
     temp.write(ID::CONFIG_FILE, "9\r\n");
     expectFailedWriteKeepsTheSetting(temp.path(), [] { return test::limitFileSizes(0); });
+}
+
+// ---- A link planted where the new config file is written.
+
+TEST(HostileConfigWrite, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThroughAndTheFileIsReadableByAll) {
+    TempFolder temp, elsewhere;
+    temp.write(ID::CONFIG_FILE, "9\r\n");
+    elsewhere.write("victim", "a file outside the program folder");
+    // At the name older versions wrote, and at the first name this write draws.
+    const std::string drawn = ".~" + std::string(16, '5');
+    stdfs::create_symlink(elsewhere.file("victim"), temp.file("." + ID::CONFIG_FILE + ".new"));
+    stdfs::create_symlink(elsewhere.file("victim"), temp.file(drawn));
+    int draws = 0;
+    setTemporaryNameBytes([&](std::size_t count) { return std::string(count, ++draws == 1 ? '\5' : '\6'); });
+    const std::string folder = temp.path();
+    const test::ChildResult r = test::runInChild([] { return std::string(); }, [folder] {
+        test::Checks checks;
+        umask(077);
+        const OkResult ok = pressOk(folder, "20");
+        checks.expect(ok.boxes.empty() && !ok.open, "the entry was not taken");
+        struct stat info {};
+        checks.expect(::stat(fileInFolder(folder, ID::CONFIG_FILE).c_str(), &info) == 0 && (info.st_mode & 07777) == 0644,
+                      "the config file is not readable by every user");
+        return checks.report();
+    });
+    setTemporaryNameBytes(nullptr);
+    ASSERT_TRUE(r.ran) << r.skipped;
+    EXPECT_EQ(r.report, "");
+    EXPECT_EQ(temp.read(ID::CONFIG_FILE), "20\r\n");
+    EXPECT_EQ(elsewhere.read("victim"), "a file outside the program folder");
+    EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(temp.file("." + ID::CONFIG_FILE + ".new"))));
+    EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(temp.file(drawn))));
+    EXPECT_FALSE(stdfs::is_symlink(stdfs::symlink_status(temp.file(ID::CONFIG_FILE))));
 }
 
 TEST(FailedConfigWrite, FolderInPlaceOfTheFile) {

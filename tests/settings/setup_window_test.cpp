@@ -5,6 +5,7 @@
 #include "platform/sim/sim_platform.h"
 #include "settings_session.h"
 #include "startup/identity.h"
+#include "support/file_size_limit.h"
 
 namespace fs {
 namespace {
@@ -362,11 +363,13 @@ TEST_F(SettingsDialog, EnterDoesNotPressOk) {
 
 TEST_F(SettingsDialog, AFailedWriteTellsTheUserClosesAndKeepsThePreviousFileWhole) {
     session.write(ID::CONFIG_FILE, "9\r\n");
-    // The new file is written beside the old one first; a folder in its way makes that fail,
-    // for root as well.
-    std::filesystem::create_directory(session.file("." + ID::CONFIG_FILE + ".new"));
     session.start();
-    enterAndConfirm("20");
+    {
+        // The new file cannot be written, for root as well.
+        test::NoFileGrowth limit;
+        if (!limit.active()) GTEST_SKIP() << "no file-size limits here";
+        enterAndConfirm("20");
+    }
     const auto b = boxes();
     ASSERT_EQ(b.size(), 1u);
     const std::string crlf = "\r\n";

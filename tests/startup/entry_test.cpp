@@ -115,5 +115,34 @@ TEST(EntryRoutine, SecondSaverEndsSilentlyWhileASaverWindowExists) {
     EXPECT_EQ(runEntry("/s", nullptr, {"Screensaver Main Form 2"}).mode, "saver");
 }
 
+// Two starts at the same moment: neither finds a window yet, and the one that comes second to
+// the lock ends as silently as when it finds the window.
+TEST(EntryRoutine, ASaverStartWhileAnotherHoldsTheLockEndsSilently) {
+    test::TempFolder folder;
+    sim::SimConfig config;
+    config.folder = folder.path();
+    sim::SimPlatform platform(config);
+    platform.setLockHeldElsewhere(SAVER_LOCK, true);
+    SaverSettings settings;
+    std::string mode;
+    entryRoutine(platform, settings, "/s", ModeStartups{[&] { mode = "saver"; }, [&] { mode = "settings"; }});
+    platform.entryReturned();
+    EXPECT_EQ(mode, "");
+    ASSERT_EQ(platform.events().size(), 1u);
+    EXPECT_EQ(platform.events()[0]["kind"].asString(), "exit");
+    EXPECT_TRUE(platform.locksHeld().empty());
+
+    // The settings take no lock and are not stopped by it.
+    entryRoutine(platform, settings, "/c", ModeStartups{[&] { mode = "saver"; }, [&] { mode = "settings"; }});
+    EXPECT_EQ(mode, "settings");
+
+    // Once it is free, the saver takes it before it starts, and holds it.
+    platform.setLockHeldElsewhere(SAVER_LOCK, false);
+    std::vector<std::string> heldAtStart;
+    entryRoutine(platform, settings, "/s",
+                 ModeStartups{[&] { heldAtStart = platform.locksHeld(); }, [&] { mode = "settings"; }});
+    EXPECT_EQ(heldAtStart, std::vector<std::string>{SAVER_LOCK});
+}
+
 }  // namespace
 }  // namespace fs

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "startup/file_access.h"
 #include "startup/identity.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #ifdef FS_TEST_ISOLATION
 #include "reliability/isolation.h"
@@ -133,13 +135,46 @@ TEST_F(SettingsFiles, FailedWriteKeepsThePreviousSetting) {
     EXPECT_EQ(s.delaySeconds, "9");
 }
 
-TEST_F(SettingsFiles, WriteThatCannotCreateItsNewFileKeepsThePreviousSetting) {
+TEST_F(SettingsFiles, WriteThatCannotWriteItsNewFileKeepsThePreviousSetting) {
     ASSERT_TRUE(writeConfigFile(folder.path(), "9"));
-    // The new file is written beside the old one first; a folder standing in its way makes
-    // that fail even for root, who ignores permissions.
-    std::filesystem::create_directory(folder.file("." + ProductIdentity::CONFIG_FILE + ".new"));
-    EXPECT_FALSE(writeConfigFile(folder.path(), "25"));
+    {
+        // The new file cannot grow, for root as for anyone.
+        test::NoFileGrowth limit;
+        if (!limit.active()) GTEST_SKIP() << "no file-size limits here";
+        EXPECT_FALSE(writeConfigFile(folder.path(), "25"));
+    }
     EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "9\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "the new file stayed";
+}
+
+TEST_F(SettingsFiles, WriteNeverGoesThroughWhatIsPlantedUnderItsTemporaryName) {
+    ASSERT_TRUE(writeConfigFile(folder.path(), "9"));
+    test::TempFolder elsewhere;
+    elsewhere.write("victim", "someone else's file");
+    // The first two names the write draws are taken by a link and a folder.
+    const std::string first = ".~" + std::string(16, '1'), second = ".~" + std::string(16, '2');
+    std::filesystem::create_symlink(elsewhere.file("victim"), folder.file(first));
+    std::filesystem::create_directory(folder.file(second));
+    int drawn = 0;
+    setTemporaryNameBytes([&](std::size_t count) { return std::string(count, static_cast<char>(++drawn)); });
+    const bool wrote = writeConfigFile(folder.path(), "25");
+    setTemporaryNameBytes(nullptr);
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "25\r\n");
+    EXPECT_EQ(elsewhere.read("victim"), "someone else's file");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.file(first))));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file(second)));
+}
+
+TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
+    const std::string leftover = ".~" + std::string(16, 'a');
+    const std::string notOurs[] = {".~" + std::string(15, 'a'), ".~" + std::string(16, 'A'), "~" + std::string(17, 'a')};
+    folder.write(leftover, "2");
+    for (const std::string& name : notOurs) folder.write(name, "kept");
+    ASSERT_TRUE(writeConfigFile(folder.path(), "12"));
+    EXPECT_FALSE(folder.exists(leftover));
+    for (const std::string& name : notOurs) EXPECT_EQ(folder.read(name), "kept") << name;
 }
 
 TEST_F(SettingsFiles, WriteIntoAMissingFolderFails) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real Gradewell.exe under wine the way Explorer would, answers its message box with
 # Enter, and checks the box's title and what landed in the prefix's Windows directory.
-# Usage: gradewell_exe_check.sh GRADEWELL_EXE CASE   (CASE: installs, blanks, quoted, refuses)
+# Usage: gradewell_exe_check.sh GRADEWELL_EXE CASE   (CASE: installs, blanks, quoted, refuses, unicode)
 # Needs WINEPREFIX (a throw-away prefix) and an X display; exits 77 (skipped) without them.
 set -euo pipefail
 exe=$1
@@ -44,6 +44,21 @@ quoted)
     ;;
 refuses)
     expect_title "$(answer_box wine "$exe")" "Couldn't upgrade!"
+    ;;
+unicode)
+    # A Downloads folder and a file whose names hold characters of no ANSI code page: the
+    # command line and the files are taken through the wide calls.
+    export LC_ALL=C.UTF-8
+    name="gradewell-check-$$"
+    folder="$work/Загрузки 下载"
+    mkdir -p "$folder"
+    write_database "$name" "$folder/обновление 更新.sdf"
+    dos=$(winepath -w "$folder/обновление 更新.sdf")
+    # Word by word, as in the blanks case: wine would quote an argument that holds a blank.
+    # shellcheck disable=SC2086
+    expect_title "$(answer_box wine "$exe" $dos)" "Screensaver upgraded!"
+    cmp "$folder/обновление 更新.sdf" "$windows/$name.sdf"
+    rm -f "$windows/$name.sdf"
     ;;
 *)
     echo "unknown case $case" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real Qt Gradewell as a file manager would, answers its message box with Enter, and
 # checks the box's title and what landed beside the installed program.
-# Usage: gradewell_qt_check.sh GRADEWELL CASE   (CASE: installs, blanks, fails, refuses)
+# Usage: gradewell_qt_check.sh GRADEWELL CASE   (CASE: installs, blanks, fails, refuses, nodisplay)
 # Shows the box on a virtual display of its own; exits 77 (skipped) without the X tools.
 set -euo pipefail
 program=$1
@@ -41,6 +41,27 @@ fails)
     ;;
 refuses)
     expect_title "$(answer_box "$work/bin/gradewell")" "Couldn't upgrade!"
+    ;;
+nodisplay)
+    # No display at all, or one that cannot be reached: the message on standard error, a status
+    # that is not 0, and never an abort.
+    write_database "$name" "$work/my downloads/new.sdf"
+    for display in "" ":65000"; do
+        rm -f "$work/installed/$name.sdf"
+        status=0
+        env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" \
+            "$work/bin/gradewell" "$work/my downloads/new.sdf" 2>"$work/stderr" </dev/null || status=$?
+        [[ $status -eq 1 ]] || { echo "status $status without a display (\"$display\")" >&2; cat "$work/stderr" >&2; exit 1; }
+        grep -qx "Screensaver upgraded!" "$work/stderr" || { echo "no title on stderr" >&2; cat "$work/stderr" >&2; exit 1; }
+        grep -qx "Your screensaver has been upgraded!" "$work/stderr" || { echo "no text on stderr" >&2; exit 1; }
+        cmp "$work/my downloads/new.sdf" "$work/installed/$name.sdf"
+    done
+    status=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY "$work/bin/gradewell" "$work/my downloads/missing.sdf" \
+        2>"$work/stderr" </dev/null || status=$?
+    [[ $status -eq 1 ]] || { echo "status $status for a failure without a display" >&2; exit 1; }
+    grep -qx "Screensaver upgrade" "$work/stderr" || { echo "no failure title on stderr" >&2; exit 1; }
+    grep -q "^The Marrowfen Gradewell couldn't upgrade your screensaver: " "$work/stderr" || { echo "no failure text" >&2; exit 1; }
     ;;
 *)
     echo "unknown case $case" >&2

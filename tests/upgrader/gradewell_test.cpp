@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "upgrader/file_layer.h"
 #include "upgrader/text_path.h"
 
 #ifdef _WIN32
@@ -192,20 +193,43 @@ TEST_F(GradewellTest, AFileThatCannotBeReadGivesTheFailureAndCopiesNothing) {
 }
 
 TEST_F(GradewellTest, AFileWithLfLineEndsIsNeverInstalledUnderItsShortName) {
+    // The whole file is the name, and a line end is no character of a file name.
     const std::string bytes = "halmoor\n7\n\n12\n";
-    const std::string source = downloaded("unix.sdf", bytes);
-    const auto boxes = run(source);
-    EXPECT_FALSE(stdfs::exists(windowsPath() / "halmoor.sdf"));
-#ifdef _WIN32
-    // The whole file is the name, and Windows takes no line ends in a file name.
-    failureDescription(boxes);
+    const std::string description = failureDescription(run(downloaded("unix.sdf", bytes)));
+    EXPECT_NE(description.find("control character"), std::string::npos) << description;
     EXPECT_TRUE(contents(windowsPath()).empty());
-#else
-    // Here a line end is an ordinary byte of a file name: the whole file names the copy.
-    expectSuccess(boxes);
-    const decltype(contents(windowsPath())) expected{{bytes + ".sdf", bytes}};
-    EXPECT_EQ(contents(windowsPath()), expected);
-#endif
+}
+
+TEST_F(GradewellTest, AShortNameWithAControlCharacterIsNotAFileName) {
+    for (const char c : {'\x01', '\t', '\n', '\x1b', '\x1f', '\x7f'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        port.boxes.clear();
+        const std::string description =
+            failureDescription(run(downloaded("new.sdf", "hal" + std::string(1, c) + "moor\r\n" + databaseBody())));
+        EXPECT_NE(description.find("control character"), std::string::npos) << description;
+        EXPECT_TRUE(contents(windowsPath()).empty());
+    }
+    // The first byte that is no control character is a name as any other.
+    port.boxes.clear();
+    expectSuccess(run(downloaded("new.sdf", "hal moor~\r\n")));
+}
+
+TEST_F(GradewellTest, TheLongestShortNameFitsAndOneMoreIsRefusedUnread) {
+    const std::string longest(LONGEST_SHORT_NAME, 'h');
+    const std::string bytes = longest + "\r\n" + databaseBody();
+    expectSuccess(run(downloaded("new.sdf", bytes)));
+    const decltype(contents(windowsPath())) installed{{longest + ".sdf", bytes}};
+    EXPECT_EQ(contents(windowsPath()), installed);
+
+    for (const std::string& tooLong : {longest + "h\r\n", longest + "h", std::string(100000, 'h')}) {
+        port.boxes.clear();
+        const std::string description = failureDescription(run(downloaded("long.sdf", tooLong)));
+        EXPECT_NE(description.find("longer than 251 characters"), std::string::npos) << description;
+        EXPECT_EQ(contents(windowsPath()), installed);
+    }
+    // A separator within what was read is refused, however long the line goes on.
+    port.boxes.clear();
+    expectRefusal(run(downloaded("long.sdf", "hal/moor" + std::string(100000, 'h'))));
 }
 
 TEST_F(GradewellTest, AShortNameWithANulByteIsNotAFileName) {
@@ -219,18 +243,54 @@ TEST_F(GradewellTest, AShortNameWithANulByteIsNotAFileName) {
     EXPECT_EQ(contents(windowsPath()), untouched);
 }
 
-TEST_F(GradewellTest, AFailedCopyLeavesTheInstalledDatabaseWhole) {
-    const std::string old = "halmoor\r\nthe installed database\r\n";
-    writeBytes(windowsPath() / "halmoor.sdf", old);
-    // A folder where the new copy is first written: the copy fails, for root as for anyone.
-    stdfs::create_directory(windowsPath() / "halmoor.sdf.upgrading");
-    writeBytes(windowsPath() / "halmoor.sdf.upgrading" / "kept", "k");
+// Names come from a chosen sequence, so that a test can plant files under them.
+class PlantedNames {
+public:
+    explicit PlantedNames(std::vector<std::string> digits) {
+        setTemporaryDigits([digits, next = std::size_t{0}]() mutable {
+            return next < digits.size() ? digits[next++] : std::string(TEMPORARY_RANDOM_DIGITS, 'f');
+        });
+    }
+    ~PlantedNames() { setTemporaryDigits(nullptr); }
+    PlantedNames(const PlantedNames&) = delete;
+    PlantedNames& operator=(const PlantedNames&) = delete;
+};
 
-    const std::string description = failureDescription(run(downloaded("new.sdf", "halmoor\r\n" + databaseBody())));
-    EXPECT_NE(description.find("halmoor.sdf"), std::string::npos) << description;
-    const decltype(contents(windowsPath())) untouched{{"halmoor.sdf", old}, {"halmoor.sdf.upgrading", "<folder>"}};
-    EXPECT_EQ(contents(windowsPath()), untouched);
-    EXPECT_EQ(readBytes(windowsPath() / "halmoor.sdf.upgrading" / "kept"), "k");
+TEST_F(GradewellTest, AFileOrFolderAlreadyUnderTheTemporaryNameIsNeverWrittenThrough) {
+    const std::string first = TEMPORARY_PREFIX + std::string(TEMPORARY_RANDOM_DIGITS, '1');
+    const std::string second = TEMPORARY_PREFIX + std::string(TEMPORARY_RANDOM_DIGITS, '2');
+    writeBytes(windowsPath() / first, "someone else's file");
+    stdfs::create_directory(windowsPath() / second);
+    writeBytes(windowsPath() / second / "kept", "k");
+    const PlantedNames names({std::string(TEMPORARY_RANDOM_DIGITS, '1'), std::string(TEMPORARY_RANDOM_DIGITS, '2')});
+
+    const std::string bytes = "halmoor\r\n" + databaseBody();
+    expectSuccess(run(downloaded("new.sdf", bytes)));
+    // The copy went to a third name; a file under the first was a leftover of this program's
+    // pattern that nobody writes, so the success removed it; the folder is not ours to remove.
+    const decltype(contents(windowsPath())) after{{"halmoor.sdf", bytes}, {second, "<folder>"}};
+    EXPECT_EQ(contents(windowsPath()), after);
+    EXPECT_EQ(readBytes(windowsPath() / second / "kept"), "k");
+}
+
+TEST_F(GradewellTest, LeftoversOfKilledRunsGoWithTheNextSuccessOnly) {
+    const std::string leftover = TEMPORARY_PREFIX + "0123456789abcdef";
+    const std::string lookalikes[] = {
+#ifndef _WIN32
+        TEMPORARY_PREFIX + "0123456789ABCDEF",  // on Windows the same name as the leftover's
+#endif
+        TEMPORARY_PREFIX + "0123", TEMPORARY_PREFIX + "0123456789abcdef0", ".gradewell.0123456789abcdef"};
+    writeBytes(windowsPath() / leftover, "halmoor\r\nhalf a cop");
+    for (const std::string& name : lookalikes) writeBytes(windowsPath() / name, "not ours");
+    const auto before = contents(windowsPath());
+
+    failureDescription(run(downloaded("empty.sdf", "")));
+    EXPECT_EQ(contents(windowsPath()), before) << "a failed run removes nothing";
+
+    port.boxes.clear();
+    expectSuccess(run(downloaded("new.sdf", "halmoor\r\n")));
+    EXPECT_FALSE(stdfs::exists(windowsPath() / leftover));
+    for (const std::string& name : lookalikes) EXPECT_EQ(readBytes(windowsPath() / name), "not ours") << name;
 }
 
 TEST_F(GradewellTest, ADestinationThatCannotBeReplacedLeavesNoTemporaryFile) {
@@ -258,21 +318,32 @@ TEST_F(GradewellTest, InstallingTheInstalledDatabaseKeepsIt) {
     EXPECT_EQ(contents(windowsPath()), same);
 }
 
-TEST_F(GradewellTest, ATemporaryNameThatIsTheDownloadItselfIsNotRemoved) {
-    // Opening a left-over temporary copy: the copy onto itself fails, and the file stays.
+TEST_F(GradewellTest, ALeftoverOpenedAsTheDownloadIsInstalledAndKept) {
+    // Someone opens a temporary copy that a killed run left: it is installed, and the removal of
+    // leftovers after the success spares it, since it is the download.
     const std::string bytes = "halmoor\r\n" + databaseBody();
-    writeBytes(windowsPath() / "halmoor.sdf.upgrading", bytes);
-    failureDescription(run((windowsPath() / "halmoor.sdf.upgrading").string()));
-    EXPECT_FALSE(stdfs::exists(windowsPath() / "halmoor.sdf"));
-    EXPECT_EQ(readBytes(windowsPath() / "halmoor.sdf.upgrading"), bytes);
+    const std::string leftover = TEMPORARY_PREFIX + "00112233445566ff";
+    writeBytes(windowsPath() / leftover, bytes);
+    expectSuccess(run((windowsPath() / leftover).string()));
+    const decltype(contents(windowsPath())) both{{"halmoor.sdf", bytes}, {leftover, bytes}};
+    EXPECT_EQ(contents(windowsPath()), both);
 }
 
 TEST_F(GradewellTest, NamesWithCodePageCharactersAreTheSystemsOwn) {
-    // 0x80 is the euro sign in Windows-1252: the names are read in the system's code page.
+    // 0x80 is the euro sign in Windows-1252: a short name is read in the system's code page.
     const std::string euro = "\x80uro";
-    const stdfs::path source = stdfs::path(downloads.path()) / pathFromText("t\x80l\x80" "charg\x80.sdf");
+#ifdef _WIN32
+    // The path comes from the wide command line, so any character of it is kept, not only those
+    // of the code page.
+    const std::wstring wideName = L"t\u00e9l\u00e9charg\u00e9 \u043e\u0431\u043d\u043e\u0432\u043b\u0435\u043d\u0438\u0435 \u66f4\u65b0.sdf";
+    const stdfs::path source = stdfs::path(downloads.path()) / stdfs::path(wideName);
+    const std::string command = downloads.path() + "\\" + textFromWide(wideName);
+#else
+    const stdfs::path source = stdfs::path(downloads.path()) / "t\x80l\x80" "charg\x80.sdf";
+    const std::string command = source.string();
+#endif
     writeBytes(source, euro + "\r\n" + databaseBody());
-    expectSuccess(run(downloads.path() + static_cast<char>(stdfs::path::preferred_separator) + "t\x80l\x80" "charg\x80.sdf"));
+    expectSuccess(run(command));
     std::vector<stdfs::path> installed;
     for (const auto& entry : stdfs::directory_iterator(windowsPath())) installed.push_back(entry.path().filename());
     ASSERT_EQ(installed.size(), 1u);

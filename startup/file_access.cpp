@@ -1,0 +1,273 @@
+#include "startup/file_access.h"
+
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <bcrypt.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs {
+
+namespace {
+
+// Temporary names: a dot, a tilde, then lower-case hex digits, as long as the final name (at
+// least 8 digits), so a name that fits never fails for its temporary one.
+constexpr std::size_t LEAST_DIGITS = 8;
+constexpr int NAME_ATTEMPTS = 16;
+
+std::string hexOf(const unsigned char* bytes, std::size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += digits[bytes[i] & 15];
+    return out;
+}
+
+std::size_t digitsFor(const std::string& fileName) {
+    return fileName.size() > LEAST_DIGITS + 2 ? fileName.size() - 2 : LEAST_DIGITS;
+}
+
+std::string randomBytes(std::size_t count);
+
+std::function<std::string(std::size_t)>& byteSource() {
+    static std::function<std::string(std::size_t)> source;
+    return source;
+}
+
+std::string temporaryNameFor(const std::string& fileName) {
+    const std::size_t count = digitsFor(fileName);
+    std::string bytes = byteSource() ? byteSource()(count) : randomBytes(count);
+    bytes.resize(count, '\0');
+    return ".~" + hexOf(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+void splitPath(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.find_last_of("/\\");
+    folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void setTemporaryNameBytes(std::function<std::string(std::size_t)> next) { byteSource() = std::move(next); }
+
+bool isTemporaryFor(const std::string& name, const std::string& fileName) {
+    if (name.size() != 2 + digitsFor(fileName) || name.compare(0, 2, ".~") != 0) return false;
+    for (std::size_t i = 2; i < name.size(); ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+    return true;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::string randomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    BCryptGenRandom(nullptr, reinterpret_cast<unsigned char*>(bytes.data()), static_cast<ULONG>(count),
+                    BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    return bytes;
+}
+
+// A running write holds its file open unshared, so the exclusive open fails for it.
+void removeLeftovers(const std::string& folder, const std::string& fileName) {
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + "\\.~*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> names;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+            isTemporaryFor(found.cFileName, fileName))
+            names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    for (const std::string& name : names) {
+        HANDLE h = CreateFileA((folder + "\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> contents;
+    if (GetFileType(h) == FILE_TYPE_DISK) {
+        std::string bytes(limit + 1, '\0');
+        std::size_t total = 0;
+        DWORD got = 0;
+        bool failed = false;
+        while (total <= limit) {
+            if (!ReadFile(h, bytes.data() + total, static_cast<DWORD>(limit + 1 - total), &got, nullptr)) {
+                failed = true;
+                break;
+            }
+            if (got == 0) break;
+            total += got;
+        }
+        if (!failed && total <= limit) contents = bytes.substr(0, total);
+    }
+    CloseHandle(h);
+    return contents;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes) {
+    std::string folder, name;
+    splitPath(path, folder, name);
+    std::string temporary;
+    HANDLE out = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && out == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = folder + "\\" + temporaryNameFor(name);
+        out = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && FlushFileBuffers(out) &&
+                    MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        SetFileInformationByHandle(out, FileDispositionInfo, &dispose, sizeof dispose);
+    }
+    CloseHandle(out);
+    if (!ok) {
+        DeleteFileA(temporary.c_str());
+        return false;
+    }
+    removeLeftovers(folder, name);
+    return true;
+}
+
+#else  // POSIX
+
+namespace {
+
+std::string randomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = getrandom(bytes.data() + done, count - done, 0);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (errno != EINTR) break;
+    }
+    return bytes;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Each write holds an exclusive lock on its temporary file; a cleaner takes only a file whose
+// lock it gets while the name still leads to it, and a writer checks the same after its lock.
+bool holdsName(int folder, const std::string& name, int fd) {
+    struct stat byName {}, byDescriptor {};
+    return fstatat(folder, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &byDescriptor) == 0 &&
+           sameFile(byName, byDescriptor);
+}
+
+void removeLeftovers(int folder, const std::string& fileName) {
+    const int listing = ::dup(folder);
+    if (listing < 0) return;
+    DIR* dir = fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir))
+        if (isTemporaryFor(entry->d_name, fileName)) names.emplace_back(entry->d_name);
+    closedir(dir);
+    for (const std::string& name : names) {
+        const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat found {};
+        if (fstat(fd, &found) == 0 && S_ISREG(found.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            holdsName(folder, name, fd))
+            unlinkat(folder, name.c_str(), 0);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> contents;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string bytes(limit + 1, '\0');
+        std::size_t total = 0;
+        bool failed = false;
+        while (total <= limit) {
+            const ssize_t n = ::read(fd, bytes.data() + total, limit + 1 - total);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            total += static_cast<std::size_t>(n);
+        }
+        if (!failed && total <= limit) contents = bytes.substr(0, total);
+    }
+    ::close(fd);
+    return contents;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes) {
+    std::string folderPath, name;
+    splitPath(path, folderPath, name);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    std::string temporary;
+    int out = -1;
+    for (int attempt = 0; attempt < NAME_ATTEMPTS && out < 0; ++attempt) {
+        temporary = temporaryNameFor(name);
+        // O_EXCL with O_CREAT never follows a link and never opens what is there already.
+        out = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (out < 0 && errno != EEXIST) break;
+        if (out >= 0 && (flock(out, LOCK_EX | LOCK_NB) != 0 || !holdsName(folder, temporary, out))) {
+            ::close(out);
+            out = -1;
+        }
+    }
+    if (out < 0) {
+        ::close(folder);
+        return false;
+    }
+    // Not narrowed by the umask: every user's saver reads the setting of a shared folder.
+    const bool ok = fchmod(out, 0644) == 0 && writeAll(out, bytes) && fsync(out) == 0 &&
+                    renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+    if (!ok) unlinkat(folder, temporary.c_str(), 0);
+    ::close(out);
+    if (ok) removeLeftovers(folder, name);
+    ::close(folder);
+    return ok;
+}
+
+#endif
+
+}  // namespace fs

@@ -1,0 +1,34 @@
+// The settings files' own file layer: reads that a FIFO, a device or a huge file cannot stall or
+// flood, and a write that goes to a fresh file of its own before it replaces the old one.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace fs {
+
+// A settings file is a line or two; anything longer is no settings file and reads as none.
+constexpr std::size_t SETTINGS_FILE_LIMIT = 4096;
+
+// The whole of the regular file at `path` when it holds at most `limit` bytes; nothing when it
+// cannot be read, is no regular file (opening it never waits) or is longer.
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit);
+
+// Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh,
+// unpredictable name no longer than the file's own (created only if nothing, not even a link,
+// is there; readable by every user), flushed, then renamed over it. On failure the new file is
+// removed and the old one stays as it was. After a success, temporary files that killed runs
+// left beside it are removed.
+bool replaceFile(const std::string& path, const std::string& bytes);
+
+// Where the random bytes of the next temporary names come from (each call gives the bytes for
+// one name, one hex digit each): by default the system's random source; a test that plants
+// files under the names to come gives its own.
+void setTemporaryNameBytes(std::function<std::string(std::size_t count)> next);
+
+// Whether a file name is one of replaceFile's temporary names for files named `fileName`.
+bool isTemporaryFor(const std::string& name, const std::string& fileName);
+
+}  // namespace fs

@@ -1,0 +1,75 @@
+// Gradewell's own file layer: the download is read only if it is a regular file, opened so that a
+// FIFO or a device can never block or flood it; the copy is written to a fresh file that nobody
+// can have planted, with fixed permissions, and renamed over the destination once it is whole.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <system_error>
+
+namespace Module1 {
+
+// The download, open for reading.
+class InputFile {
+public:
+    enum class Opened { Yes, Failed, Folder, NotAFile };
+
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Opens `path` (a text of the system's, see text_path.h). Only a regular file is kept open;
+    // `error` holds the system's reason when it failed.
+    Opened open(const std::string& path, std::error_code& error);
+
+    // Reads up to `size` bytes at the current position; 0 at the end of the file. A failure sets
+    // `error` and returns 0.
+    std::size_t read(char* buffer, std::size_t size, std::error_code& error);
+    std::error_code rewind();
+    void close();
+
+#ifdef _WIN32
+    void* handle() const { return handle_; }
+#else
+    int descriptor() const { return fd_; }
+#endif
+
+private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+// What a failed install got to.
+enum class InstallStep { Done, Create, Write, Replace };
+
+struct InstallResult {
+    InstallStep step = InstallStep::Done;
+    std::error_code error;
+    bool ok() const { return step == InstallStep::Done; }
+};
+
+// Temporary copies are named TEMPORARY_PREFIX and TEMPORARY_RANDOM_DIGITS lower-case hex
+// digits: short (whatever the final name, the temporary one always fits), unpredictable, and
+// recognisable afterwards.
+inline const std::string TEMPORARY_PREFIX = ".gradewell-";
+constexpr std::size_t TEMPORARY_RANDOM_DIGITS = 16;
+bool isTemporaryName(const std::string& fileName);
+
+// Where the random digits of the next temporary names come from: by default the system's random
+// source; a test that plants files under the names to come gives its own.
+void setTemporaryDigits(std::function<std::string()> next);
+
+// Copies `source` whole, from its start, into `folder` as `fileName`: through a new temporary
+// file made only for this (never through a link or a file someone left there), readable by every
+// user (0644 on POSIX, whatever the download's own permissions), flushed to the disk, then renamed
+// over the destination. The temporary file is removed on every failure. After a success, the
+// temporary files of earlier runs that were killed are removed, but never one that a running copy
+// still writes, nor the download itself.
+InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName);
+
+}  // namespace Module1
