@@ -86,6 +86,9 @@ public:
     // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
     int cursorCount() const { return cursorCount_; }
     const std::vector<Form*>& openForms() const { return open_; }
+    // Monitors plugged in, pulled out or resized while the program runs: a maximised form takes
+    // the new primary size, then the portable code hears of it, as on a desktop.
+    void changeMonitors(SizeF primary, std::vector<RectF> others);
     // Makes a top-level window of another program appear or disappear.
     void setWindowExists(const std::string& caption, bool exists);
     std::string lastError() const { return lastError_; }
