@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "x11_cursor.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -31,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 pid_t start(const std::vector<std::string>& args) { return fs::test::startProcess(args); }
 
 using fs::test::waitFor;
+using fs::test::Cursor;
+using fs::test::currentCursor;
+using fs::test::cursorChanges;
 
 std::string output(const std::string& command) {
     std::string out;
@@ -48,35 +52,6 @@ std::vector<std::string> saverWindows() {
     std::vector<std::string> found;
     for (std::string id; ids >> id;) found.push_back(id);
     return found;
-}
-
-struct Cursor {
-    std::uint32_t serial = 0;
-    bool blank = true;
-};
-
-Cursor currentCursor(xcb_connection_t* c) {
-    Cursor cursor;
-    std::unique_ptr<xcb_xfixes_get_cursor_image_reply_t, decltype(&std::free)> reply(
-        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr), &std::free);
-    if (!reply) return cursor;
-    cursor.serial = reply->cursor_serial;
-    const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply.get());
-    const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply.get());
-    for (int i = 0; i < count; ++i)
-        if (pixels[i] >> 24) cursor.blank = false;  // any pixel not fully transparent
-    return cursor;
-}
-
-// The serials of the cursors shown since the last call, in order.
-std::vector<std::uint32_t> cursorChanges(xcb_connection_t* c, std::uint8_t xfixesEvent) {
-    std::vector<std::uint32_t> serials;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        if ((e->response_type & 0x7F) == xfixesEvent + XCB_XFIXES_CURSOR_NOTIFY)
-            serials.push_back(reinterpret_cast<xcb_xfixes_cursor_notify_event_t*>(e)->cursor_serial);
-        std::free(e);
-    }
-    return serials;
 }
 
 TEST(XvfbSmoke, SaverRunsFindableAloneHidesThePointerAndEndsOnAKeyWithThePointerBack) {
