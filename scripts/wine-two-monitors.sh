@@ -28,7 +28,7 @@ set_dpi() {
     restart
 }
 
-shoot() {  # NAME COMMAND-LINE: both monitors a few seconds in, and the settings dialog
+shoot() {  # NAME [dialog]: both monitors a few seconds in, and with "dialog" the settings dialog
     local name=$1 run
     run=$(mktemp -d)
     cp "$build/bin/fixturesaver.scr" "$build/bin/halmoor.sdf" "$run/"
@@ -38,6 +38,7 @@ shoot() {  # NAME COMMAND-LINE: both monitors a few seconds in, and the settings
     import -window root "$shots/$name-saver.png"
     xdotool key a
     wait "$saver" || true
+    [[ "${2:-}" == dialog ]] || { rm -rf "$run"; return 0; }
     (cd "$run" && wine fixturesaver.scr /c) &
     local dialog=$! id=""
     for _ in $(seq 1 100); do
@@ -60,7 +61,7 @@ if [[ -n "$shots" ]]; then
     set_dpi 96
     shoot two-monitors-wine
     set_dpi 192
-    shoot hidpi-wine
+    shoot hidpi-wine dialog
     exit 0
 fi
 
