@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "x11_cursor.h"
+#include "x11_probe.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -80,18 +80,9 @@ protected:
     std::vector<std::uint32_t> colours(const Area& a) {
         std::vector<std::uint32_t> found;
         for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j) {
-                const int x = a.x + a.width * i / 4, y = a.y + a.height * j / 4;
-                Reply<xcb_get_image_reply_t> image(
-                    xcb_get_image_reply(c_,
-                                        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(x),
-                                                      static_cast<std::int16_t>(y), 8, 1, ~0u),
-                                        nullptr),
-                    &std::free);
-                if (!image) continue;
-                const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
-                for (int k = 0; k < 8; ++k) found.push_back(pixels[k] & 0xFFFFFF);
-            }
+            for (int j = 1; j <= 3; ++j)
+                for (std::uint32_t p : fs::test::rootPixels(c_, a.x + a.width * i / 4, a.y + a.height * j / 4, 8))
+                    found.push_back(p);
         return found;
     }
 

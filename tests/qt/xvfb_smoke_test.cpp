@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "x11_cursor.h"
+#include "x11_probe.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -36,15 +36,7 @@ using fs::test::Cursor;
 using fs::test::currentCursor;
 using fs::test::cursorChanges;
 
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
+using fs::test::output;
 
 // Windows whose name is exactly the saver's caption, as xdotool finds them.
 std::vector<std::string> saverWindows() {

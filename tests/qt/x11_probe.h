@@ -1,5 +1,5 @@
-// What the X server shows as the pointer, read through XFixes, for the tests that run the real
-// program on a server.
+// What the X server shows, for the tests that run the real program on a server: the pointer
+// (through XFixes) and the colour of the screen's pixels.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -39,6 +39,23 @@ inline std::vector<std::uint32_t> cursorChanges(xcb_connection_t* c, std::uint8_
         std::free(e);
     }
     return serials;
+}
+
+// The colours of `count` pixels from (x, y) rightwards on the root window, as 0xRRGGBB (a
+// 24-bit screen); empty when the server gives none.
+inline std::vector<std::uint32_t> rootPixels(xcb_connection_t* c, int x, int y, int count = 1) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(x),
+                                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(count), 1, ~0u),
+                            nullptr),
+        &std::free);
+    std::vector<std::uint32_t> found;
+    if (!image) return found;
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+    for (int k = 0; k < count; ++k) found.push_back(pixels[k] & 0xFFFFFF);
+    return found;
 }
 
 }  // namespace fs::test
