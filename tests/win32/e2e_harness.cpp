@@ -455,6 +455,16 @@ void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int ste
     check(topLevelWindows(saver.pid()).size() == 2, "more windows than the saver and one cover");
     waitMs(300);
     check(blackAllOver(other), "the cover is not black all over");
+    // The system's word that the displays changed (here to what they were): the saver goes on
+    // and the unchanged monitor keeps its cover.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(primary.right, primary.bottom), SMTO_BLOCK, 5000,
+                        &answer);
+    waitMs(200);
+    check(saver.running() && IsWindowVisible(window), "a display change ended the saver");
+    check(IsWindowVisible(cover) && topLevelWindows(saver.pid()).size() == 2, "a display change lost the cover");
+    GetWindowRect(window, &r);
+    check(sameRect(r, primary), "after a display change the saver lies at " + describe(r));
 
     input(cover, 0);
     waitMs(400);
