@@ -108,6 +108,58 @@ TEST(XvfbSmoke, SaverRunsFindableAloneHidesThePointerAndEndsOnAKeyWithThePointer
     xcb_disconnect(c);
 }
 
+// Xvfb cannot plug in a monitor, but RandR can give its one output another mode: the screen the
+// saver runs on changes while it runs. The saver goes on, over the whole new screen, alone.
+TEST(XvfbSmoke, TheSaverGoesOnOverTheScreenWhenItsModeChanges) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    const std::string listed = output("xrandr | awk '/ connected/ {print $1; exit}'");
+    const std::string name = listed.substr(0, listed.find('\n'));
+    ASSERT_FALSE(name.empty()) << "no RandR output";
+    // A mode made by one xrandr lives on only on a server that does not reset when it leaves.
+    ASSERT_EQ(std::system(("xrandr --newmode fs1024 60 1024 1024 1024 1024 768 768 768 768 && "
+                           "xrandr --addmode " + name + " fs1024")
+                              .c_str()),
+              0);
+    const auto started = Clock::now();
+    const pid_t saver = start({g_program, "/s"});
+    ASSERT_GT(saver, 0);
+    std::vector<std::string> windows;
+    while (windows.empty() && Clock::now() - started < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = saverWindows();
+    }
+    ASSERT_EQ(windows.size(), 1u);
+    auto geometry = [&] { return output("xdotool getwindowgeometry " + windows[0]); };
+    EXPECT_NE(geometry().find("1280x1024"), std::string::npos) << geometry();
+
+    ASSERT_EQ(std::system(("xrandr --output " + name + " --mode fs1024").c_str()), 0);
+    std::string after;
+    for (int i = 0; i < 40 && after.find("1024x768") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = geometry();
+    }
+    EXPECT_NE(after.find("1024x768"), std::string::npos) << "the saver did not follow the screen: " << after;
+    EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1) << "the change ended the saver";
+    EXPECT_EQ(saverWindows().size(), 1u);
+    EXPECT_EQ(output("xdotool search --onlyvisible --pid " + std::to_string(saver) + " 2>/dev/null | wc -l"), "1\n")
+        << "one screen, one window: no cover";
+
+    // And back to the full size.
+    ASSERT_EQ(std::system(("xrandr --output " + name + " --mode 1280x1024").c_str()), 0);
+    after.clear();
+    for (int i = 0; i < 40 && after.find("1280x1024") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = geometry();
+    }
+    EXPECT_NE(after.find("1280x1024"), std::string::npos) << after;
+    std::this_thread::sleep_until(started + std::chrono::seconds(4));
+    ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1);
+    output("xdotool key a");
+    const int status = waitFor(saver, std::chrono::seconds(3));
+    if (status < 0) kill(saver, SIGKILL);
+    EXPECT_EQ(status, 0) << "a key after arming ends the saver";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
