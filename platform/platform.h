@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ public:
         const SizeF primary = screenSizeTwips();
         return {RectF{0, 0, primary.width, primary.height}};
     }
+
+    // Set by the portable code; the adapter calls it between events when a monitor was added,
+    // removed, moved or resized, after a maximised form has taken its screen's new size.
+    std::function<void()> onMonitorsChanged;
 
     // Shows a modal message box and returns the button pressed (MessageAnswer).
     virtual int messageBox(const std::string& text, const std::string& title, int style) = 0;

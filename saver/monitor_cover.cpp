@@ -2,10 +2,12 @@
 
 #include "saver/screen_saver_window.h"
 
+#include <algorithm>
+
 namespace fs {
 
-monitorCover::monitorCover(Platform& platform, screenSaverWindow& saver, const RectF& monitor, int number)
-    : form("monitorCover" + std::to_string(number), platform), saver_(saver) {
+monitorCover::monitorCover(Platform& platform, screenSaverWindow& saver, const RectF& monitor, int ordinal)
+    : form("monitorCover" + std::to_string(ordinal), platform), number(ordinal), saver_(saver) {
     // No caption: only the saver window itself answers the single-instance test.
     form.setBackColour(Colour::rgb(0, 0, 0));
     form.setBorderStyle(BorderStyle::None);
@@ -34,5 +36,50 @@ std::vector<std::unique_ptr<monitorCover>> coverOtherMonitors(Platform& platform
     }
     return covers;
 }
+
+namespace {
+
+bool sameArea(const RectF& a, const RectF& b) {
+    return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+RectF areaOf(const Form& f) { return RectF{f.left(), f.top(), f.width(), f.height()}; }
+
+}  // namespace
+
+void coverMonitorsAgain(Platform& platform, screenSaverWindow& saver) {
+    if (!saver.form.isOpen()) return;  // the saver has ended
+    std::vector<RectF> others = platform.monitorsTwips();
+    if (!others.empty()) others.erase(others.begin());
+    auto& covers = saver.otherMonitors;
+    // New covers are numbered after every one open now, so a new one never bears the name of
+    // the cover it replaces.
+    int number = static_cast<int>(covers.size()) + 1;
+    for (const auto& c : covers) number = std::max(number, c->number);
+    // A cover whose monitor is still there, unchanged, stays; every other one closes.
+    std::vector<bool> covered(others.size(), false);
+    for (auto it = covers.begin(); it != covers.end();) {
+        std::size_t i = 0;
+        while (i < others.size() && (covered[i] || !sameArea(others[i], areaOf((*it)->form)))) ++i;
+        if (i < others.size()) {
+            covered[i] = true;
+            ++it;
+        } else {
+            platform.closeForm((*it)->form);
+            it = covers.erase(it);
+        }
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (covered[i]) continue;
+        covers.push_back(std::make_unique<monitorCover>(platform, saver, others[i], ++number));
+        platform.showForm(covers.back()->form);
+    }
+}
+
+monitorWatch::monitorWatch(Platform& platform, screenSaverWindow& saver) : platform_(platform) {
+    platform_.onMonitorsChanged = [&platform, &saver] { coverMonitorsAgain(platform, saver); };
+}
+
+monitorWatch::~monitorWatch() { platform_.onMonitorsChanged = nullptr; }
 
 }  // namespace fs

@@ -21,6 +21,7 @@ public:
     monitorCover& operator=(const monitorCover&) = delete;
 
     Form form;
+    const int number;
 
 private:
     screenSaverWindow& saver_;
@@ -28,5 +29,23 @@ private:
 
 // Covers each monitor after the first; call once the saver window is shown.
 std::vector<std::unique_ptr<monitorCover>> coverOtherMonitors(Platform& platform, screenSaverWindow& saver);
+
+// The monitors changed while the saver runs: it goes on (on the primary, where the platform
+// keeps a maximised window), a monitor that went loses its cover, a new one gets one, and a
+// cover whose monitor stayed as it was stays open. A person adding a monitor is not touching
+// the mouse or keyboard, so it does not end the saver.
+void coverMonitorsAgain(Platform& platform, screenSaverWindow& saver);
+
+// Follows the platform's monitor changes for as long as it lives.
+class monitorWatch final {
+public:
+    monitorWatch(Platform& platform, screenSaverWindow& saver);
+    ~monitorWatch();
+    monitorWatch(const monitorWatch&) = delete;
+    monitorWatch& operator=(const monitorWatch&) = delete;
+
+private:
+    Platform& platform_;
+};
 
 }  // namespace fs

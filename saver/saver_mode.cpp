@@ -28,6 +28,7 @@ std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSetti
     catalogue.fixtureCursor = 1;
     platform.showForm(window->form);
     window->otherMonitors = coverOtherMonitors(platform, *window);
+    window->monitorFollower = std::make_unique<monitorWatch>(platform, *window);
     return window;
 }
 

@@ -76,6 +76,8 @@ public:
 
     // The black windows over the other monitors (monitor_cover.cpp), last so they go first.
     std::vector<std::unique_ptr<monitorCover>> otherMonitors;
+    // Keeps otherMonitors in step with the monitors; goes before them.
+    std::unique_ptr<monitorWatch> monitorFollower;
 
 private:
     std::string nextMessage();

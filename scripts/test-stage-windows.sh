@@ -20,4 +20,21 @@ wine_env_up
 # fresh prefix fails to start a program at all (no output, exit at once): such a test gets a
 # second run; a test that really fails fails both. Gradewell's suites have their own stage
 # (test-stage-gradewell-windows.sh).
-ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 -E '^upgrader\.'
+log=$(mktemp)
+trap 'rm -f "$log"; wine_env_down' EXIT
+status=0
+ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 --repeat until-pass:2 -E '^upgrader\.' \
+    -LE two_monitors 2>&1 | tee "$log" || status=1
+
+# Two monitors, the other left of the primary, at 96 and at 192 DPI: a display and a prefix of
+# their own (the first prefix's server keeps its own display).
+scripts/two-monitors.sh scripts/wine-two-monitors.sh build/windows 2>&1 | tee -a "$log" || status=1
+
+# One CTest summary line over every run ends the stage.
+total=0 failed=0
+while read -r f t; do
+    total=$((total + t)); failed=$((failed + f))
+done < <(sed -nE 's/.*tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\1 \2/p' "$log")
+(( total > 0 )) || status=1
+echo "$(( total > 0 ? 100 * (total - failed) / total : 0 ))% tests passed, $failed tests failed out of $total"
+exit $status

@@ -527,6 +527,12 @@ void FormWindow::showAsForm() {
     activateWindow();
 }
 
+void FormWindow::followPrimaryScreen() {
+    if (embedded_ || !form_ || form_->windowState() != WindowState::Maximised) return;
+    if (form_->borderStyle() != BorderStyle::None) return;  // the window manager keeps it maximised
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+}
+
 void FormWindow::elementChanged(Element& element, Change what) { apply(element, what); }
 
 void FormWindow::timerChanged(Timer& timer) {

@@ -31,6 +31,8 @@ public:
     void detach();
     // Shows the window as the form's state and border ask.
     void showAsForm();
+    // A maximised borderless window lies over the primary screen again, after it changed.
+    void followPrimaryScreen();
 
     QWidget* widgetOf(const Element& element) const;
     QTimer* timerOf(const Timer& timer) const;

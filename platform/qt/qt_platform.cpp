@@ -24,6 +24,7 @@
 
 #include "platform/codepage.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/monitors.h"
 #include "platform/qt/qt_text.h"
 
 #include "identity_values.h"
@@ -86,6 +87,40 @@ QtPlatform::QtPlatform(std::string programFolder) : folder_(std::move(programFol
         folder_ = QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()).toStdString();
     // The program ends when its forms say so, not when Qt sees no window.
     QApplication::setQuitOnLastWindowClosed(false);
+    watchScreens();
+}
+
+void QtPlatform::watchScreens() {
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &QtPlatform::screensChanged);
+        screensChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &QtPlatform::screensChanged);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &QtPlatform::screensChanged);
+    for (QScreen* screen : QGuiApplication::screens())
+        connect(screen, &QScreen::geometryChanged, this, &QtPlatform::screensChanged);
+}
+
+void QtPlatform::screensChanged() {
+    if (monitorsPending_) return;
+    monitorsPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        monitorsPending_ = false;
+        monitorsChanged();
+    });
+}
+
+void QtPlatform::monitorsChanged() {
+    if (exiting_ || host_) return;  // a host's window has the size its host gives it
+    const SizeF screen = screenSizeTwips();
+    for (FormWindow* w : std::vector<FormWindow*>(windows_)) {
+        Form* f = w->form();
+        if (!f || f->windowState() != WindowState::Maximised) continue;
+        f->move(0, 0);
+        f->setSize(screen.width, screen.height);
+        w->followPrimaryScreen();
+    }
+    if (onMonitorsChanged) onMonitorsChanged();
 }
 
 QtPlatform::~QtPlatform() {
@@ -126,7 +161,22 @@ std::vector<RectF> QtPlatform::monitorsTwips() {
         monitors.push_back(RectF{g.x() * desktop.x, g.y() * desktop.y, g.width() * own.x, g.height() * own.y});
     };
     add(primary);
-    for (const QScreen* screen : QGuiApplication::screens())
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    // Heads Qt has no screen for lie beside the primary screen in its device pixels: a window
+    // placed there counts from the primary screen, at its scale.
+    const qreal ratio = primary->devicePixelRatio();
+    const QRect primaryPixels(origin, primary->geometry().size() * ratio);
+    const std::vector<QRect> heads =
+        headsAsMonitors(xineramaHeads(), primaryPixels, static_cast<int>(screens.size()));
+    if (!heads.empty()) {
+        for (std::size_t i = 1; i < heads.size(); ++i) {
+            const QRect& h = heads[i];
+            monitors.push_back(RectF{(h.x() - heads[0].x()) / ratio * desktop.x, (h.y() - heads[0].y()) / ratio * desktop.y,
+                                     h.width() / ratio * desktop.x, h.height() / ratio * desktop.y});
+        }
+        return monitors;
+    }
+    for (const QScreen* screen : screens)
         if (screen != primary) add(screen);
     return monitors;
 }

@@ -84,6 +84,11 @@ public:
 
 private:
     QWidget* frontWindow() const;
+    // Screens come, go or change: once the burst of Qt's signals is over, maximised windows
+    // take the primary screen again and the portable code hears of it.
+    void watchScreens();
+    void screensChanged();
+    void monitorsChanged();
 
     std::string folder_;
     QPointer<QWindow> host_;
@@ -108,6 +113,7 @@ private:
     bool pointerHidden_ = false;
     bool exiting_ = false;
     bool entryReturned_ = false;
+    bool monitorsPending_ = false;
 };
 
 // The command text: the program's arguments joined with one blank, as Windows-1252 bytes.

@@ -1,12 +1,13 @@
 #include "platform/qt/window_search.h"
 
+#include "platform/qt/monitors.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,11 +96,6 @@ bool x11CaptionExists(xcb_connection_t* c, const QString& caption) {
     return anyBears(c, candidates, caption, netWmName, utf8);
 }
 
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 }  // namespace
 
 InstanceLocks::~InstanceLocks() {
@@ -127,7 +123,7 @@ bool InstanceLocks::take(const QString& name) {
     return true;
 }
 
-WindowSearch::WindowSearch() { x11_ = QGuiApplication::platformName() == QLatin1String("xcb") && qtConnection(); }
+WindowSearch::WindowSearch() { x11_ = QGuiApplication::platformName() == QLatin1String("xcb") && x11Connection(); }
 
 WindowSearch::~WindowSearch() = default;
 
@@ -140,7 +136,7 @@ QString WindowSearch::lockPath(const QString& caption) {
 }
 
 bool WindowSearch::exists(const QString& caption) {
-    if (x11_) return x11CaptionExists(qtConnection(), caption);
+    if (x11_) return x11CaptionExists(x11Connection(), caption);
     if (held_.count(caption)) return true;
     QLockFile probe(lockPath(caption));
     probe.setStaleLockTime(0);  // an old lock of a live saver is not stale

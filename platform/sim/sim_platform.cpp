@@ -183,6 +183,15 @@ void SimPlatform::showForm(Form& form) {
     record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "shown"));
 }
 
+void SimPlatform::changeMonitors(SizeF primary, std::vector<RectF> others) {
+    config_.screen = primary;
+    config_.otherMonitors = std::move(others);
+    for (Form* f : std::vector<Form*>(open_))
+        if (f->windowState() == WindowState::Maximised) f->setSize(primary.width, primary.height);
+    if (onMonitorsChanged) onMonitorsChanged();
+    endTurn();
+}
+
 void SimPlatform::closeForm(Form& form) {
     if (!form.isOpen()) return;
     endTurn();

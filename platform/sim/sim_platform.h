@@ -94,6 +94,9 @@ public:
     void setLockHeldElsewhere(const std::string& name, bool held);
     // The instance locks this program holds.
     const std::vector<std::string>& locksHeld() const { return locksHeld_; }
+    // Monitors plugged in, pulled out or resized while the program runs: a maximised form takes
+    // the new primary size, then the portable code hears of it, as on a desktop.
+    void changeMonitors(SizeF primary, std::vector<RectF> others);
     // Makes a top-level window of another program appear or disappear.
     void setWindowExists(const std::string& caption, bool exists);
     std::string lastError() const { return lastError_; }

@@ -595,6 +595,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         form_.deliverCloseRequest();
         return 0;
+    case WM_DISPLAYCHANGE:
+        // Sent to every top-level window; the maximised one (the saver) answers for the program:
+        // it takes the primary screen again, then the portable code covers what is there now.
+        if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
+            placeWindow();
+            if (platform_.onMonitorsChanged) platform_.onMonitorsChanged();
+        }
+        return 0;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/program.h"
+#include "platform/qt/monitors.h"
 #include "platform/qt/xscreensaver_host.h"
 #include "qt_fixture.h"
 #include "saver/screen_saver_window.h"
@@ -110,6 +111,32 @@ TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlo
     program.reset();
     platform.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(XineramaHeads, StandForTheMonitorsOnlyWhereQtListsFewerScreensThanThereAreHeads) {
+    const QRect left(0, 0, 1024, 768), right(1024, 0, 1280, 1024), below(0, 768, 800, 600);
+    struct Case {
+        const char* what;
+        std::vector<QRect> heads;
+        QRect primary;
+        int screens;
+        std::vector<QRect> expected;
+    };
+    const Case cases[] = {
+        {"two heads, one RandR output", {left, right}, left, 1, {left, right}},
+        {"the primary is the second head", {left, right}, right, 1, {right, left}},
+        {"three heads, the primary holds the corner", {left, right, below}, QRect(1024, 0, 640, 512), 1,
+         {right, left, below}},
+        {"Qt lists every monitor already", {left, right}, left, 2, {}},
+        {"no Xinerama", {}, left, 1, {}},
+        {"one head", {left}, left, 1, {}},
+        {"heads on top of each other are one monitor (Xvfb)", {left, left}, left, 1, {}},
+        {"a primary no head knows: the first head leads", {left, right}, QRect(5000, 0, 800, 600), 1, {left, right}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(qt::headsAsMonitors(c.heads, c.primary, c.screens), c.expected);
+    }
 }
 
 TEST(HostRequest, ReadsTheVariableAndTheArgumentsAsXScreenSaverGivesThem) {

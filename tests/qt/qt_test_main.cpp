@@ -1,6 +1,8 @@
 // The adapter suites run under Qt's offscreen platform on one 1024 x 768 screen at 96 DPI, so
 // twips come out at 15 a pixel and no display is needed. Built with FIXTURESAVER_TWO_SCREENS, a
 // second screen of 800 x 600 at 120 DPI (12 twips a pixel) stands to the right of the first.
+// Built with FIXTURESAVER_HIDPI, the one screen is 2048 x 1536 device pixels at 200% (a device
+// pixel ratio of 2, 1024 x 768 in Qt's pixels), as QT_SCALE_FACTOR=2 or Xft.dpi 192 give on X11.
 // The offscreen platform takes its screens in the order of their names: the first is primary.
 #include <QApplication>
 
@@ -18,9 +20,15 @@ int main(int argc, char** argv) {
     const std::string config =
         (std::filesystem::temp_directory_path() / ("fixturesaver-offscreen-" + std::to_string(::getpid()) + ".json"))
             .string();
+#ifdef FIXTURESAVER_HIDPI
+    std::ofstream(config) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+        "screens": [{"name": "main", "x": 0, "y": 0, "width": 1024, "height": 768,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2.0})"
+#else
     std::ofstream(config) << R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
         "screens": [{"name": "main", "x": 0, "y": 0, "width": 1024, "height": 768,
                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0})"
+#endif
 #ifdef FIXTURESAVER_TWO_SCREENS
                           R"(, {"name": "side", "x": 1024, "y": 0, "width": 800, "height": 600,
                      "logicalDpi": 120, "logicalBaseDpi": 120, "dpr": 1.0})"

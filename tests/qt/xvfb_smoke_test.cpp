@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "x11_probe.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -31,16 +32,11 @@ using Clock = std::chrono::steady_clock;
 pid_t start(const std::vector<std::string>& args) { return fs::test::startProcess(args); }
 
 using fs::test::waitFor;
+using fs::test::Cursor;
+using fs::test::currentCursor;
+using fs::test::cursorChanges;
 
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
+using fs::test::output;
 
 // Windows whose name is exactly the saver's caption, as xdotool finds them.
 std::vector<std::string> saverWindows() {
@@ -48,35 +44,6 @@ std::vector<std::string> saverWindows() {
     std::vector<std::string> found;
     for (std::string id; ids >> id;) found.push_back(id);
     return found;
-}
-
-struct Cursor {
-    std::uint32_t serial = 0;
-    bool blank = true;
-};
-
-Cursor currentCursor(xcb_connection_t* c) {
-    Cursor cursor;
-    std::unique_ptr<xcb_xfixes_get_cursor_image_reply_t, decltype(&std::free)> reply(
-        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr), &std::free);
-    if (!reply) return cursor;
-    cursor.serial = reply->cursor_serial;
-    const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply.get());
-    const int count = xcb_xfixes_get_cursor_image_cursor_image_length(reply.get());
-    for (int i = 0; i < count; ++i)
-        if (pixels[i] >> 24) cursor.blank = false;  // any pixel not fully transparent
-    return cursor;
-}
-
-// The serials of the cursors shown since the last call, in order.
-std::vector<std::uint32_t> cursorChanges(xcb_connection_t* c, std::uint8_t xfixesEvent) {
-    std::vector<std::uint32_t> serials;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        if ((e->response_type & 0x7F) == xfixesEvent + XCB_XFIXES_CURSOR_NOTIFY)
-            serials.push_back(reinterpret_cast<xcb_xfixes_cursor_notify_event_t*>(e)->cursor_serial);
-        std::free(e);
-    }
-    return serials;
 }
 
 TEST(XvfbSmoke, SaverRunsFindableAloneHidesThePointerAndEndsOnAKeyWithThePointerBack) {
@@ -171,6 +138,58 @@ TEST(XvfbSmoke, TwoSaversStartedAtOnceGiveOneSaver) {
         const auto gone = Clock::now() + std::chrono::seconds(3);
         while (!saverWindows().empty() && Clock::now() < gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// Xvfb cannot plug in a monitor, but RandR can give its one output another mode: the screen the
+// saver runs on changes while it runs. The saver goes on, over the whole new screen, alone.
+TEST(XvfbSmoke, TheSaverGoesOnOverTheScreenWhenItsModeChanges) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    const std::string listed = output("xrandr | awk '/ connected/ {print $1; exit}'");
+    const std::string name = listed.substr(0, listed.find('\n'));
+    ASSERT_FALSE(name.empty()) << "no RandR output";
+    // A mode made by one xrandr lives on only on a server that does not reset when it leaves.
+    ASSERT_EQ(std::system(("xrandr --newmode fs1024 60 1024 1024 1024 1024 768 768 768 768 && "
+                           "xrandr --addmode " + name + " fs1024")
+                              .c_str()),
+              0);
+    const auto started = Clock::now();
+    const pid_t saver = start({g_program, "/s"});
+    ASSERT_GT(saver, 0);
+    std::vector<std::string> windows;
+    while (windows.empty() && Clock::now() - started < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        windows = saverWindows();
+    }
+    ASSERT_EQ(windows.size(), 1u);
+    auto geometry = [&] { return output("xdotool getwindowgeometry " + windows[0]); };
+    EXPECT_NE(geometry().find("1280x1024"), std::string::npos) << geometry();
+
+    ASSERT_EQ(std::system(("xrandr --output " + name + " --mode fs1024").c_str()), 0);
+    std::string after;
+    for (int i = 0; i < 40 && after.find("1024x768") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = geometry();
+    }
+    EXPECT_NE(after.find("1024x768"), std::string::npos) << "the saver did not follow the screen: " << after;
+    EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1) << "the change ended the saver";
+    EXPECT_EQ(saverWindows().size(), 1u);
+    EXPECT_EQ(output("xdotool search --onlyvisible --pid " + std::to_string(saver) + " 2>/dev/null | wc -l"), "1\n")
+        << "one screen, one window: no cover";
+
+    // And back to the full size.
+    ASSERT_EQ(std::system(("xrandr --output " + name + " --mode 1280x1024").c_str()), 0);
+    after.clear();
+    for (int i = 0; i < 40 && after.find("1280x1024") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after = geometry();
+    }
+    EXPECT_NE(after.find("1280x1024"), std::string::npos) << after;
+    std::this_thread::sleep_until(started + std::chrono::seconds(4));
+    ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1);
+    output("xdotool key a");
+    const int status = waitFor(saver, std::chrono::seconds(3));
+    if (status < 0) kill(saver, SIGKILL);
+    EXPECT_EQ(status, 0) << "a key after arming ends the saver";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // same exit rule everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "saver_scenario.h"
 
 namespace fs {
@@ -86,6 +89,91 @@ TEST(MonitorCover, OneMonitorMeansNoCover) {
     run.start();
     EXPECT_TRUE(run.window().otherMonitors.empty());
     EXPECT_EQ(run.times("window").size(), 1u);
+}
+
+// Monitors plugged in, pulled out or changed while the saver runs: it goes on, on the primary,
+// and what is there is covered, each monitor exactly once.
+TEST(MonitorCover, MonitorsChangedWhileRunningAreCoveredAsTheyAreNow) {
+    const RectF right{15360, 0, 28800, 16200}, left{-19200, 1000, 19200, 10800}, bigger{15360, 0, 38400, 21600};
+    struct Case {
+        const char* what;
+        std::vector<RectF> before, after;
+        std::size_t keptOpen;  // covers of the first run that stay open (unchanged monitors)
+    };
+    const Case cases[] = {
+        {"a monitor plugged in", {}, {right}, 0},
+        {"a second one added beside the first", {right}, {right, left}, 1},
+        {"the other monitor pulled out", {right}, {}, 0},
+        {"one of two pulled out", {right, left}, {left}, 1},
+        {"the other monitor got a new mode", {right}, {bigger}, 0},
+        {"the same monitors reported again", {right, left}, {right, left}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SaverRunOptions o;
+        o.otherMonitors = c.before;
+        test::SaverRun run(o);
+        run.start();
+        run.runUntil(2000);
+        std::set<std::string> first;  // by name: a new cover may take a closed one's memory
+        for (const auto& cover : run.window().otherMonitors) first.insert(cover->form.name());
+
+        run.platform.changeMonitors(o.screen, c.after);
+        EXPECT_FALSE(run.platform.ended());
+        EXPECT_TRUE(run.window().form.isOpen());
+        const auto& covers = run.window().otherMonitors;
+        ASSERT_EQ(covers.size(), c.after.size());
+        std::size_t kept = 0;
+        for (const RectF& m : c.after) {
+            const auto it = std::find_if(covers.begin(), covers.end(), [&](const auto& cover) {
+                const Form& f = cover->form;
+                return f.left() == m.left && f.top() == m.top && f.width() == m.width && f.height() == m.height;
+            });
+            ASSERT_NE(it, covers.end()) << "a monitor at " << m.left << "," << m.top << " is uncovered";
+            EXPECT_TRUE((*it)->form.isOpen());
+            if (first.count((*it)->form.name())) ++kept;
+        }
+        EXPECT_EQ(kept, c.keptOpen);
+        // Only the saver's window and the covers are open: a removed monitor's cover is closed.
+        EXPECT_EQ(run.platform.openForms().size(), 1 + c.after.size());
+        std::set<std::string> names;
+        for (const Form* f : run.platform.openForms()) names.insert(f->name());
+        EXPECT_EQ(names.size(), run.platform.openForms().size()) << "every window has a name of its own";
+
+        // A new cover answers input as the first ones do: only once armed.
+        if (!covers.empty()) {
+            covers.back()->form.deliverKey('A', 0, 'a');
+            EXPECT_FALSE(run.platform.ended());
+            run.runUntil(4000);
+            covers.back()->form.deliverKey('A', 0, 'a');
+            EXPECT_TRUE(run.platform.ended());
+        }
+    }
+}
+
+TEST(MonitorCover, ANewPrimarySizeIsTheSaversAndLaterPanelsCentreOnIt) {
+    test::SaverRun run;
+    run.start();
+    run.runUntil(2000);
+    run.platform.changeMonitors(SizeF{19200, 10800}, {});
+    EXPECT_EQ(run.window().form.width(), 19200);
+    EXPECT_EQ(run.window().form.height(), 10800);
+    run.runUntil(61000);  // the first promotion panel comes up at one minute
+    const Element* panel = run.window().Picture2.visible() ? &run.window().Picture2 : &run.window().Picture3;
+    ASSERT_TRUE(panel->visible());
+    EXPECT_DOUBLE_EQ(panel->left() + panel->width() / 2, 19200 / 2.0);
+    EXPECT_DOUBLE_EQ(panel->top() + panel->height() / 2, 10800 / 2.0);
+    EXPECT_FALSE(run.platform.ended());
+}
+
+TEST(MonitorCover, AChangeAfterTheEndOpensNothing) {
+    test::SaverRun run(twoMonitors());
+    run.start();
+    run.runUntil(4000);
+    run.window().form.deliverKey('A', 0, 'a');
+    ASSERT_TRUE(run.platform.ended());
+    run.platform.changeMonitors(SizeF{15360, 11520}, {RectF{-19200, 0, 19200, 10800}});
+    EXPECT_TRUE(run.platform.openForms().empty());
 }
 
 }  // namespace

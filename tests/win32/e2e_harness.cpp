@@ -5,6 +5,8 @@
 //   fs_e2e record FILE ... writes the rest of its command line to FILE (a URL handler)
 #include "platform/win32/win32_headers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "database/catalogue.h"
+#include "settings/setup_window.h"
 #include "settings/web_actions.h"
 #include "platform/win32/command_line.h"
 #include "startup/entry.h"
@@ -376,6 +379,121 @@ void saverClick() {
     check(saver.waitExit(10000) == 0, "a click on the background after arming did not end the saver");
 }
 
+// The monitors as the system lists them, the primary first.
+struct Monitor {
+    RECT rect;
+    bool primary;
+};
+
+std::vector<Monitor> monitors() {
+    std::vector<Monitor> found;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR m, HDC, LPRECT, LPARAM param) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (GetMonitorInfoA(m, &info))
+                reinterpret_cast<std::vector<Monitor>*>(param)->push_back(
+                    Monitor{info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    std::stable_partition(found.begin(), found.end(), [](const Monitor& m) { return m.primary; });
+    return found;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string describe(const RECT& r) {
+    return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "@" + std::to_string(r.left) +
+           "," + std::to_string(r.top);
+}
+
+// Nine points spread over a rectangle of the screen, each black.
+bool blackAllOver(const RECT& r) {
+    HDC screen = GetDC(nullptr);
+    bool black = true;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const COLORREF c = GetPixel(screen, r.left + (r.right - r.left) * i / 4, r.top + (r.bottom - r.top) * j / 4);
+            if (c != RGB(0, 0, 0)) black = false;
+        }
+    ReleaseDC(nullptr, screen);
+    return black;
+}
+
+// Two monitors, one left of or above the primary: the saver on the primary, a black cover on
+// the other; `input` on the cover does nothing before arming and ends the saver after it, and
+// then no window of the program is left. (Wine tells another process nothing true of the
+// pointer's state, so the hidden pointer is checked on the X server by the Qt stage.)
+void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int step)>& input) {
+    const std::vector<Monitor> found = monitors();
+    check(found.size() == 2, "this run needs two monitors, the system lists " + std::to_string(found.size()));
+    const RECT primary = found[0].rect, other = found[1].rect;
+    check(found[0].primary && primary.left == 0 && primary.top == 0, "the primary monitor is not at 0,0");
+    check(other.left < 0 || other.top < 0, "the other monitor is not left of or above the primary");
+    check(other.right - other.left != primary.right - primary.left, "the two monitors are the same size");
+
+    Saver saver(tag);
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    RECT r;
+    GetWindowRect(window, &r);
+    check(sameRect(r, primary), "the saver lies at " + describe(r) + ", not over the primary " + describe(primary));
+    HWND cover = waitForWindow(saver.pid(), [&](HWND h) { return h != window; }, 3000);
+    check(cover != nullptr, "no cover on the other monitor");
+    GetWindowRect(cover, &r);
+    check(sameRect(r, other), "the cover lies at " + describe(r) + ", not over " + describe(other));
+    const LONG style = GetWindowLongA(cover, GWL_STYLE), ex = GetWindowLongA(cover, GWL_EXSTYLE);
+    check((style & WS_POPUP) && !(style & WS_CAPTION), "the cover has a border or title bar");
+    check((ex & WS_EX_TOPMOST) && (ex & WS_EX_TOOLWINDOW), "the cover is not topmost without a taskbar entry");
+    check(textOf(cover).empty(), "the cover bears a caption");
+    check(topLevelWindows(saver.pid()).size() == 2, "more windows than the saver and one cover");
+    waitMs(300);
+    check(blackAllOver(other), "the cover is not black all over");
+    // The system's word that the displays changed (here to what they were): the saver goes on
+    // and the unchanged monitor keeps its cover.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(primary.right, primary.bottom), SMTO_BLOCK, 5000,
+                        &answer);
+    waitMs(200);
+    check(saver.running() && IsWindowVisible(window), "a display change ended the saver");
+    check(IsWindowVisible(cover) && topLevelWindows(saver.pid()).size() == 2, "a display change lost the cover");
+    GetWindowRect(window, &r);
+    check(sameRect(r, primary), "after a display change the saver lies at " + describe(r));
+
+    input(cover, 0);
+    waitMs(400);
+    check(GetTickCount64() - shown < 3000, "too slow to give input before the saver is armed");
+    check(saver.running(), "input on the cover before arming ended the saver");
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    check(saver.running(), "the saver ended by itself");
+    input(cover, 1);
+    check(saver.waitExit(10000) == 0, "input on the cover after arming did not end the saver");
+    check(topLevelWindows(saver.pid()).empty(), "a window of the saver stayed");
+}
+
+void twoMonitorsKey() { twoMonitorRun("two key", [](HWND cover, int) { key(cover, 'A'); }); }
+
+void twoMonitorsClick() {
+    twoMonitorRun("two click", [](HWND cover, int) {
+        PostMessageA(cover, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+        PostMessageA(cover, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+    });
+}
+
+void twoMonitorsMove() {
+    twoMonitorRun("two move", [](HWND cover, int step) {
+        // Each run of moves ends somewhere new: a repeat of the last place is no movement.
+        PostMessageA(cover, WM_MOUSEMOVE, 0, MAKELPARAM(100 + step * 50, 100));
+        PostMessageA(cover, WM_MOUSEMOVE, 0, MAKELPARAM(130 + step * 50, 120));
+    });
+}
+
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
 
 HWND openSettings(Saver& saver) {
@@ -393,6 +511,58 @@ HWND delayBox(HWND dialog) {
 
 void typeInto(HWND edit, const std::string& text) {
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide(text).c_str()));
+}
+
+// Measures nothing: the layout of the dialog's controls does not depend on text sizes.
+class NoMeasurer final : public fs::TextMeasurer {
+public:
+    fs::SizeF measureText(const fs::Font&, const std::string&) override { return {0, 0}; }
+};
+
+// At whatever DPI the system runs (the Windows stage runs this at 192, 200%): the dialog's
+// client area and every native control stand where their twips put them at that DPI, inside
+// the dialog and without overlapping.
+void settingsAtDpi() {
+    Saver saver("dpi");
+    HWND dialog = openSettings(saver);
+    waitMs(300);
+    const int dpi = static_cast<int>(GetDpiForWindow(dialog));
+    const char* wanted = std::getenv("FS_E2E_DPI");
+    if (wanted) check(dpi == std::atoi(wanted), "the dialog runs at " + std::to_string(dpi) + " DPI, not " + wanted);
+    auto px = [dpi](double twips) { return static_cast<long>(std::lround(twips * dpi / 1440.0)); };
+    NoMeasurer measurer;
+    fs::Form model("setup", measurer);
+    fs::layoutSetupWindow(model);
+    RECT client;
+    GetClientRect(dialog, &client);
+    check(std::labs(client.right - px(model.width())) <= 1 && std::labs(client.bottom - px(model.height())) <= 1,
+          "the dialog's client area is " + describe(client) + " at " + std::to_string(dpi) + " DPI");
+    std::vector<RECT> placed;
+    int found = 0;
+    for (const auto& e : model.elements()) {
+        const bool edit = e->kind() == fs::ElementKind::TextBox;
+        if (!edit && e->kind() != fs::ElementKind::Button) continue;
+        HWND control = edit ? delayBox(dialog) : buttonNamed(dialog, e->text());
+        if (!control || !IsWindowVisible(control)) continue;
+        ++found;
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        const fs::RectF t = e->rectOnForm();
+        const RECT expected{px(t.left), px(t.top), px(t.left + t.width), px(t.top + t.height)};
+        check(std::labs(r.left - expected.left) <= 1 && std::labs(r.top - expected.top) <= 1 &&
+                  std::labs(r.right - expected.right) <= 1 && std::labs(r.bottom - expected.bottom) <= 1,
+              e->name() + " lies at " + describe(r) + ", not " + describe(expected));
+        check(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom,
+              e->name() + " reaches out of the dialog");
+        for (const RECT& o : placed)
+            check(r.right <= o.left || o.right <= r.left || r.bottom <= o.top || o.bottom <= r.top,
+                  e->name() + " overlaps another control");
+        placed.push_back(r);
+    }
+    check(found >= 3, "the dialog shows " + std::to_string(found) + " of its controls");
+    key(delayBox(dialog), VK_ESCAPE);
+    check(saver.waitExit(10000) == 0, "Escape did not close the dialog");
 }
 
 void settingsSave() {
@@ -566,6 +736,8 @@ int record(const std::string& commandText) {
 }  // namespace
 
 int main() {
+    // Rectangles and pixels in the desktop's own pixels, whatever the DPI.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::string commandText = fs::win32::commandText(GetCommandLineA());
     if (commandText.rfind("record ", 0) == 0) return record(commandText);
     char self[MAX_PATH];
@@ -578,7 +750,11 @@ int main() {
         {"preview", preview},
         {"saver", saverRun},
         {"saver-click", saverClick},
+        {"two-monitors-key", twoMonitorsKey},
+        {"two-monitors-click", twoMonitorsClick},
+        {"two-monitors-move", twoMonitorsMove},
         {"settings-save", settingsSave},
+        {"settings-dpi", settingsAtDpi},
         {"settings-rejected", settingsRejected},
         {"upgrade-check", upgradeCheck},
         {"installer-launch", installerLaunch},

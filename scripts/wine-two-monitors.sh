@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Part of the Windows stage, run on the two-monitor display of scripts/two-monitors.sh: a fresh
+# wine prefix whose X11 driver reads the Xinerama heads (RandR off: Xephyr's RandR knows one
+# output) and takes the second head, 1280x1024, as the primary, so the 1024x768 head lies left
+# of it at negative coordinates. Runs the end-to-end runs labelled two_monitors at 96 DPI, then
+# the same prefix at 192 DPI (200%). With an output folder, takes screenshots there instead.
+# Usage: scripts/wine-two-monitors.sh BUILD_DIR [SCREENSHOT_FOLDER]
+set -euo pipefail
+build=$(realpath "$1")
+shots=${2:-}
+
+source "$(dirname "$0")/wine-env.sh"
+wine_env_up
+x11='HKCU\Software\Wine\X11 Driver'
+wine reg add "$x11" /v UseXRandR /t REG_SZ /d N /f >/dev/null
+wine reg add "$x11" /v PrimaryMonitor /t REG_SZ /d 1 /f >/dev/null
+
+# Registry settings of the display are read when the prefix's programs start.
+restart() {
+    wineserver -k || true
+    wineserver -w
+    wineserver -p
+    wine cmd /c exit >/dev/null 2>&1
+}
+
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    restart
+}
+
+shoot() {  # NAME [dialog]: both monitors a few seconds in, and with "dialog" the settings dialog
+    local name=$1 run
+    run=$(mktemp -d)
+    cp "$build/bin/fixturesaver.scr" "$build/bin/halmoor.sdf" "$run/"
+    (cd "$run" && wine fixturesaver.scr /s) &
+    local saver=$!
+    sleep 5.5
+    import -window root "$shots/$name-saver.png"
+    xdotool key a
+    wait "$saver" || true
+    [[ "${2:-}" == dialog ]] || { rm -rf "$run"; return 0; }
+    (cd "$run" && wine fixturesaver.scr /c) &
+    local dialog=$! id=""
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --name "Screensaver Setup" 2>/dev/null | head -n 1 || true)
+        [[ -n "$id" ]] && break
+        sleep 0.1
+    done
+    sleep 1
+    if [[ -n "$id" ]]; then
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name-settings.png"
+    fi
+    xdotool key Escape
+    wait "$dialog" || true
+    rm -rf "$run"
+}
+
+if [[ -n "$shots" ]]; then
+    mkdir -p "$shots"
+    set_dpi 96
+    shoot two-monitors-wine
+    set_dpi 192
+    shoot hidpi-wine dialog
+    exit 0
+fi
+
+restart
+status=0
+ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 -L two_monitors || status=1
+set_dpi 192
+FS_E2E_DPI=192 ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 -L two_monitors \
+    || status=1
+exit $status
