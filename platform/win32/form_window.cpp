@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
 
@@ -141,10 +142,12 @@ void FormWindow::createWindow() {
     // A borderless form without a taskbar entry covers a screen (the saver, its monitor
     // covers) and stays above the other windows.
     if (form_.borderStyle() == BorderStyle::None && !form_.showInTaskbar()) exStyle |= WS_EX_TOPMOST;
-    hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 100,
-                            100, nullptr, nullptr, GetModuleHandleA(nullptr), this);
-    dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
-    if (dpi_ <= 0) dpi_ = platform_.systemDpi();
+    // Created where it will stand, so it starts on its own monitor and at that monitor's DPI.
+    const int desktop = platform_.layoutDpi();
+    hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, twipsToPixels(form_.left(), desktop),
+                            twipsToPixels(form_.top(), desktop), 100, 100, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+    dpi_ = windowDpi(hwnd_);
     if (!form_.icon().empty()) {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         HICON icon = LoadIconA(instance, upper(form_.icon()).c_str());
@@ -168,19 +171,19 @@ void FormWindow::placeWindow() {
         form_.move(0, 0);
         form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
     } else if (form_.borderStyle() == BorderStyle::None) {
-        // A borderless window stands on the desktop as given, in desktop twips (the system
+        // A borderless window stands on the desktop as given, in desktop twips (the layout
         // DPI), so a window given a monitor's rectangle covers that monitor exactly.
-        const int desktop = platform_.systemDpi();
+        const int desktop = platform_.layoutDpi();
         const int left = twipsToPixels(form_.left(), desktop), top = twipsToPixels(form_.top(), desktop);
         SetWindowPos(hwnd_, nullptr, left, top, twipsToPixels(form_.left() + form_.width(), desktop) - left,
                      twipsToPixels(form_.top() + form_.height(), desktop) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         // The form's size is its client area, so nothing placed near its bottom or right edge
         // is lost under the title bar and borders; its position is that of the outer window.
-        const int desktop = platform_.systemDpi();
+        const int desktop = platform_.layoutDpi();
         RECT outer{0, 0, twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_)};
-        AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                                 static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
+        adjustWindowRectForDpi(outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), dpi_);
         SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), desktop), twipsToPixels(form_.top(), desktop),
                      outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
 
 namespace fs::win32 {
@@ -38,13 +39,10 @@ Win32Platform::~Win32Platform() {
     for (auto& w : windows_) w->close();
 }
 
-int Win32Platform::systemDpi() const {
-    const UINT dpi = GetDpiForSystem();
-    return dpi > 0 ? static_cast<int>(dpi) : 96;
-}
+int Win32Platform::layoutDpi() const { return primaryMonitorDpi(); }
 
 SizeF Win32Platform::screenSizeTwips() {
-    const int dpi = systemDpi();
+    const int dpi = layoutDpi();
     return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
 }
 
@@ -68,7 +66,7 @@ std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int
     return twips;
 }
 
-// Desktop coordinates are physical pixels; in twips they are read at the system DPI, as the
+// Desktop coordinates are physical pixels; in twips they are read at the layout DPI, as the
 // screen's size is.
 std::vector<RectF> Win32Platform::monitorsTwips() {
     std::vector<MonitorArea> found;
@@ -83,11 +81,11 @@ std::vector<RectF> Win32Platform::monitorsTwips() {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    return monitorsInTwips(found, systemDpi(), screenSizeTwips());
+    return monitorsInTwips(found, layoutDpi(), screenSizeTwips());
 }
 
 SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
-    const int dpi = systemDpi();
+    const int dpi = layoutDpi();
     HDC dc = GetDC(nullptr);
     const SIZE size = measureTextPixels(dc, fonts_, font, dpi, text);
     ReleaseDC(nullptr, dc);

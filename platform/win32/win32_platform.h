@@ -61,8 +61,10 @@ public:
 
     FontCache& fonts() { return fonts_; }
     ImageStore& images() { return images_; }
-    // The DPI of the primary screen, which measured texts and the screen's size refer to.
-    int systemDpi() const;
+    // The DPI forms are laid out at, which measured texts, the screen's size and desktop
+    // positions refer to: the primary monitor's, where every form of the program opens. Not
+    // the system DPI, which keeps its sign-in value after the scale or the primary changes.
+    int layoutDpi() const;
 
 private:
     bool deliver(MSG& msg);
