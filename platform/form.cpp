@@ -314,6 +314,11 @@ void Form::deliverCloseRequest() {
     if (requestUnload) requestUnload();
 }
 
+void Form::deliverForegroundLost() {
+    if (!open_) return;
+    if (onForegroundLost) onForegroundLost();
+}
+
 void Form::addObserver(FormObserver* o) {
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
 }

@@ -226,6 +226,8 @@ public:
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(int charCode)> onKeyPress;
     std::function<void(int button, int shift, double x, double y)> onMouseMove;
+    // Another program took the foreground (the keyboard goes to it now).
+    std::function<void()> onForegroundLost;
     // Runs when the form is closed by any means, before it is gone.
     std::function<void()> onUnload;
 
@@ -236,6 +238,8 @@ public:
     void deliverKey(int keyCode, int shift, int charCode);
     // The title bar's close button.
     void deliverCloseRequest();
+    // The program lost the foreground to another program.
+    void deliverForegroundLost();
     // The topmost shown element under a point, or nullptr for the bare surface.
     Element* hitTest(PointF at) const;
 

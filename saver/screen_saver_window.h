@@ -66,6 +66,7 @@ public:
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyPress(int charCode);
     void Form_MouseMove(int button, int shift, float x, float y);
+    void Form_ForegroundLost();
 
     // rotation.cpp
     void Timer1_Timer();

@@ -21,6 +21,10 @@ constexpr int FirstControlId = 1000;
 // ignores the caption's colour and font.
 bool isNative(ElementKind kind) { return kind == ElementKind::TextBox || kind == ElementKind::Button; }
 
+// A borderless form without a taskbar entry covers a screen while the saver runs (the saver
+// window, the covers of the other monitors).
+bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
+
 // A caption shown by a control that reads "&" as an access key, where the element wants the
 // ampersands shown as they are.
 std::string literalAmpersands(const std::string& text) {
@@ -139,9 +143,8 @@ void FormWindow::createWindow() {
         if (form_.maxButton()) style |= WS_MAXIMIZEBOX;
     }
     if (!form_.showInTaskbar()) exStyle |= WS_EX_TOOLWINDOW;
-    // A borderless form without a taskbar entry covers a screen (the saver, its monitor
-    // covers) and stays above the other windows.
-    if (form_.borderStyle() == BorderStyle::None && !form_.showInTaskbar()) exStyle |= WS_EX_TOPMOST;
+    // A form that covers a screen stays above the other windows.
+    if (coversAScreen(form_)) exStyle |= WS_EX_TOPMOST;
     // Created where it will stand, so it starts on its own monitor and at that monitor's DPI.
     const int desktop = platform_.layoutDpi();
     hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, twipsToPixels(form_.left(), desktop),
@@ -545,6 +548,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         form_.deliverCloseRequest();
         return 0;
+    case WM_ACTIVATEAPP:
+        // Activation went to another program's window.
+        if (!wParam) form_.deliverForegroundLost();
+        return 0;
+    case WM_SYSCOMMAND:
+        // A running saver is not replaced by the one the system would start after a while.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE && coversAScreen(form_)) return 0;
+        break;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_platform.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ DateOrder dateOrderOfPattern(const std::string& pattern) {
 }
 
 Win32Platform::Win32Platform() {
+    // The shell's calls may hand over to its extensions, which are COM objects.
+    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     FormWindow::registerClass();
@@ -37,6 +40,7 @@ Win32Platform::Win32Platform() {
 
 Win32Platform::~Win32Platform() {
     for (auto& w : windows_) w->close();
+    if (comReady_) CoUninitialize();
 }
 
 int Win32Platform::layoutDpi() const { return primaryMonitorDpi(); }
@@ -110,21 +114,22 @@ void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
 }
 
 std::int64_t Win32Platform::startProgram(const std::string& path) {
-    // The path is the application name, so blanks in it never split it; the command line only
-    // repeats it, quoted, as the program's own name.
-    std::string commandLine = "\"" + path + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
+    // Started by the shell, as Explorer starts a program: one that asks for elevation (an
+    // installer) gets the consent prompt, where CreateProcess fails with
+    // ERROR_ELEVATION_REQUIRED. The path is the file, whole, and there are no parameters, so
+    // blanks in it never split it. The shell's own error boxes are left out: the caller tells.
     const std::string folder = programFolder();
-    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &process))
-        return 0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<std::int64_t>(process.dwProcessId);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = path.c_str();
+    info.lpParameters = nullptr;
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&info) || !info.hProcess) return 0;
+    const DWORD id = GetProcessId(info.hProcess);
+    CloseHandle(info.hProcess);
+    return static_cast<std::int64_t>(id);
 }
 
 void Win32Platform::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }

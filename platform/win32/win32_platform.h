@@ -75,6 +75,7 @@ private:
     FontCache fonts_;
     ImageStore images_;
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool comReady_ = false;
     bool entryReturned_ = false;
     bool ended_ = false;
 };
