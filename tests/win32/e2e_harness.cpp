@@ -376,6 +376,38 @@ void saverClick() {
     check(saver.waitExit(10000) == 0, "a click on the background after arming did not end the saver");
 }
 
+// Another program takes the foreground, as a notification or a call does: ignored before
+// arming, it ends the saver once armed.
+void saverForeground() {
+    Saver saver("foreground");
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    for (ULONGLONG until = shown + 2000; GetForegroundWindow() != window && GetTickCount64() < until;) waitMs(20);
+    check(GetForegroundWindow() == window, "the saver window does not have the foreground");
+    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Halmoor e2e other program", WS_POPUP, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    check(other != nullptr, "cannot create a window of our own");
+    auto takeForeground = [&](HWND to) {
+        ShowWindow(to, SW_SHOW);
+        SetForegroundWindow(to);
+        const ULONGLONG until = GetTickCount64() + 2000;
+        while (GetForegroundWindow() != to && GetTickCount64() < until) waitMs(20);
+        check(GetForegroundWindow() == to, "the foreground did not move");
+    };
+    takeForeground(other);
+    waitMs(400);
+    check(GetTickCount64() - shown < 3000, "too slow to take the foreground before the saver is armed");
+    check(saver.running(), "losing the foreground before arming ended the saver");
+    takeForeground(window);
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    check(saver.running(), "the saver ended by itself");
+    takeForeground(other);
+    check(saver.waitExit(10000) == 0, "losing the foreground after arming did not end the saver");
+    DestroyWindow(other);
+}
+
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
 
 HWND openSettings(Saver& saver) {
@@ -578,6 +610,7 @@ int main() {
         {"preview", preview},
         {"saver", saverRun},
         {"saver-click", saverClick},
+        {"saver-foreground", saverForeground},
         {"settings-save", settingsSave},
         {"settings-rejected", settingsRejected},
         {"upgrade-check", upgradeCheck},
