@@ -46,7 +46,7 @@ public:
     void formChanged(Form& form, Change what) override;
 
     static void registerClass();
-    static constexpr const char* ClassName = "FixtureSaverForm";
+    static constexpr const wchar_t* ClassName = L"FixtureSaverForm";
 
 private:
     struct Control {

@@ -105,7 +105,7 @@ int Win32Platform::messageBox(const std::string& text, const std::string& title,
             break;
         }
     }
-    return MessageBoxA(owner, text.c_str(), title.c_str(), static_cast<UINT>(style));
+    return MessageBoxW(owner, fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), static_cast<UINT>(style));
 }
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
@@ -135,7 +135,7 @@ std::int64_t Win32Platform::startProgram(const std::string& path) {
 void Win32Platform::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }
 
 bool Win32Platform::topLevelWindowExists(const std::string& caption) {
-    return FindWindowA(nullptr, caption.c_str()) != nullptr;
+    return FindWindowW(nullptr, fromWindows1252(caption).c_str()) != nullptr;
 }
 
 void Win32Platform::exitProcess() {
@@ -245,19 +245,22 @@ bool Win32Platform::deliver(MSG& msg) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             form.deliverKey(static_cast<int>(msg.wParam), shiftState(), 0);
         } else if (msg.message == WM_CHAR) {
-            if (form.isOpen() && form.onKeyPress) form.onKeyPress(static_cast<int>(msg.wParam));
+            // A Unicode window's characters are UTF-16; the form's are Windows-1252 codes.
+            const std::string code = toWindows1252(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
+            if (form.isOpen() && form.onKeyPress && !code.empty())
+                form.onKeyPress(static_cast<unsigned char>(code[0]));
         }
         if (window->closed() || !form.isOpen()) return true;
-        if (window->hasControls() && IsDialogMessageA(window->hwnd(), &msg)) return true;
+        if (window->hasControls() && IsDialogMessageW(window->hwnd(), &msg)) return true;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return true;
 }
 
 int Win32Platform::runMessageLoop() {
     MSG msg;
-    while (!ended_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (!ended_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         deliver(msg);
         reapClosed();
     }
@@ -269,7 +272,7 @@ void Win32Platform::pumpFor(int ms) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
     MSG msg;
     while (!ended_) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);
             reapClosed();
