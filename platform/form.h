@@ -228,6 +228,8 @@ public:
     std::function<void(int button, int shift, double x, double y)> onMouseMove;
     // Another program took the foreground (the keyboard goes to it now).
     std::function<void()> onForegroundLost;
+    // The platform gave the form a new size (a maximised form on a screen whose DPI changed).
+    std::function<void()> onResize;
     // Runs when the form is closed by any means, before it is gone.
     std::function<void()> onUnload;
 
@@ -240,6 +242,7 @@ public:
     void deliverCloseRequest();
     // The program lost the foreground to another program.
     void deliverForegroundLost();
+    void deliverResize();
     // The topmost shown element under a point, or nullptr for the bare surface.
     Element* hitTest(PointF at) const;
 

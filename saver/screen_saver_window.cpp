@@ -114,6 +114,7 @@ screenSaverWindow::screenSaverWindow(Platform& platform, MessageCatalogue& catal
         Form_MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
     };
     form.onForegroundLost = [this] { Form_ForegroundLost(); };
+    form.onResize = [this] { Form_Resize(); };
 
     Form_Load();
 }

@@ -54,6 +54,7 @@ public:
 
     // layout.cpp
     void Form_Load();
+    void Form_Resize();
     void setPicturesVisible(bool visible);
 
     // start_up_timers.cpp
@@ -79,6 +80,7 @@ public:
     std::vector<std::unique_ptr<monitorCover>> otherMonitors;
 
 private:
+    void layOut();
     std::string nextMessage();
     void reseedFromTimeOfDay();
 

@@ -73,6 +73,20 @@ LPCSTR cursorFor(int mousePointer) {
 
 }  // namespace
 
+namespace {
+const bool* givenHighContrast = nullptr;
+}  // namespace
+
+bool highContrastOn() {
+    if (givenHighContrast) return *givenHighContrast;
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+void useHighContrast(const bool* on) { givenHighContrast = on; }
+
 COLORREF toColorRef(Colour colour) {
     if (colour.system >= 0) return GetSysColor(colour.system);
     return RGB(colour.r, colour.g, colour.b);
@@ -527,7 +541,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLOREDIT: {
         const Control* c = controlById(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-        if (!c) break;
+        // A text box is drawn in the form's default black on white; in high contrast it takes
+        // the system's colours instead, which the person chose to read by.
+        if (!c || highContrastOn()) break;
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, toColorRef(c->element->foreColour()));
         SetBkColor(dc, toColorRef(c->element->backColour()));
@@ -561,11 +577,20 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // A running saver is not replaced by the one the system would start after a while.
         if ((wParam & 0xFFF0) == SC_SCREENSAVE && coversAScreen(form_)) return 0;
         break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // High contrast on or off: what is drawn in system colours takes the new ones.
+        for (const Control& c : controls_) InvalidateRect(c.hwnd, nullptr, TRUE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        break;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         if (form_.borderStyle() == BorderStyle::None) {
+            const double width = form_.width(), height = form_.height();
             placeWindow();
+            // A screen measured anew in twips: the form lays itself out on it again.
+            if (form_.width() != width || form_.height() != height) form_.deliverResize();
         } else {
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -93,4 +93,8 @@ private:
 // A colour of the form model as the system paints it (system colours by their index).
 COLORREF toColorRef(Colour colour);
 
+// Whether the system's high-contrast mode is on; a test may say instead (nullptr: ask again).
+bool highContrastOn();
+void useHighContrast(const bool* on);
+
 }  // namespace fs::win32

@@ -1,5 +1,7 @@
 #include "platform/win32/gdi_text.h"
 
+#include "platform/win32/dpi.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -143,6 +145,14 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     const auto key = std::make_tuple(lower(face), centiPoints, font.bold, font.underline, dpi);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    if (!fallback && lower(face) == "ms sans serif") {
+        LOGFONTW message = messageFont(dpi);
+        message.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+        message.lfUnderline = font.underline ? TRUE : FALSE;
+        HFONT created = CreateFontIndirectW(&message);
+        fonts_[key] = created;
+        return created;
+    }
     LOGFONTA lf{};
     lf.lfHeight = -std::max(1L, std::lround(font.size * dpi / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;

@@ -36,6 +36,8 @@ public:
     ~FontCache();
 
     // With `standIn`, a font that has the Unicode symbols standing in for a symbol font.
+    // "MS Sans Serif", the form model's default and the old dialog font, is the platform's
+    // dialog font today: the system's message font at `dpi`, in the font's weight.
     HFONT get(const Font& font, int dpi, bool standIn = false);
     // Whether the system has a font of this exact face name.
     bool hasFace(const std::string& name);

@@ -1,5 +1,7 @@
 // The pictures kept in the program's resources: PNG images (resource type RCDATA, named by the
-// image name in capitals), decoded once with GDI+ into premultiplied bitmaps.
+// image name in capitals), decoded once with GDI+ into premultiplied bitmaps. A picture drawn
+// at another size (the DPI, its element's size) is scaled once for that size with GDI+'s
+// high-quality filter: the system's own stretching of an alpha blend takes the nearest pixel.
 #pragma once
 
 #include <map>
@@ -24,11 +26,17 @@ public:
     void draw(HDC dc, const std::string& image, const RECT& target);
 
 private:
-    struct Image {
-        HBITMAP bitmap = nullptr;
+    struct Bitmap {
+        HBITMAP handle = nullptr;
+        void* bits = nullptr;
         SIZE size{0, 0};
     };
+    struct Image {
+        Bitmap original;
+        Bitmap scaled;  // the last size it was drawn at
+    };
     Image& load(const std::string& image);
+    const Bitmap& at(Image& image, SIZE size);
 
     std::map<std::string, Image> images_;
     ULONG_PTR gdiplusToken_ = 0;
