@@ -43,6 +43,8 @@ public:
 
     // Platform
     SizeF screenSizeTwips() override { return config_.screen; }
+    // The screen measures anew in twips (the person chose another display scale).
+    void setScreenSize(SizeF screen) { config_.screen = screen; }
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
