@@ -27,6 +27,8 @@ DpiCalls systemDpiCalls() {
     calls.adjustWindowRectExForDpi = find<decltype(calls.adjustWindowRectExForDpi)>(user32, "AdjustWindowRectExForDpi");
     calls.systemParametersInfoForDpi =
         find<decltype(calls.systemParametersInfoForDpi)>(user32, "SystemParametersInfoForDpi");
+    calls.enableNonClientDpiScaling =
+        find<decltype(calls.enableNonClientDpiScaling)>(user32, "EnableNonClientDpiScaling");
     // From the system folder only, never from beside the program.
     HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     calls.getDpiForMonitor = find<decltype(calls.getDpiForMonitor)>(shcore, "GetDpiForMonitor");
@@ -65,6 +67,10 @@ int windowDpi(HWND hwnd) {
     if (hwnd && calls.getDpiForWindow)
         if (const int dpi = valid(calls.getDpiForWindow(hwnd))) return dpi;
     return monitorDpi(hwnd ? MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST) : nullptr);
+}
+
+void scaleNonClientArea(HWND hwnd) {
+    if (const auto enable = dpiCalls().enableNonClientDpiScaling) enable(hwnd);
 }
 
 void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {

@@ -14,6 +14,7 @@ struct DpiCalls {
     HRESULT(WINAPI* getDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
     BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
     BOOL(WINAPI* systemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
+    BOOL(WINAPI* enableNonClientDpiScaling)(HWND) = nullptr;
 };
 
 // The calls as this system has them (looked up once).
@@ -30,6 +31,11 @@ int monitorDpi(HMONITOR monitor);
 int primaryMonitorDpi();
 // The DPI a window is drawn at: its monitor's.
 int windowDpi(HWND hwnd);
+
+// Lets the title bar and borders of a window being created follow its DPI where the process
+// is aware of the monitors' DPIs in the first, older way (Windows 10 1607); later systems do so
+// by themselves. Call on WM_NCCREATE.
+void scaleNonClientArea(HWND hwnd);
 
 // The outer rectangle of a client rectangle for a window drawn at `dpi`.
 void adjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
