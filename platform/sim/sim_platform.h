@@ -67,7 +67,7 @@ public:
     void formDestroyed(Form& form) override;
 
     // Checks the form of a scripted action: key, click, click:NAME, move:X,Y,
-    // type:CONTROL:TEXT, press:CONTROL, escape, enter, close.
+    // type:CONTROL:TEXT, press:CONTROL, escape, enter, close, foreground-lost.
     static bool validAction(const std::string& action);
     // A scripted action at `atMs` simulated milliseconds.
     void schedule(std::int64_t atMs, const std::string& action);
