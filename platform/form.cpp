@@ -324,6 +324,16 @@ void Form::deliverCloseRequest() {
     if (requestUnload) requestUnload();
 }
 
+void Form::deliverForegroundLost() {
+    if (!open_) return;
+    if (onForegroundLost) onForegroundLost();
+}
+
+void Form::deliverResize() {
+    if (!open_) return;
+    if (onResize) onResize();
+}
+
 void Form::addObserver(FormObserver* o) {
     if (std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
 }

@@ -228,6 +228,10 @@ public:
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(int charCode)> onKeyPress;
     std::function<void(int button, int shift, double x, double y)> onMouseMove;
+    // Another program took the foreground (the keyboard goes to it now).
+    std::function<void()> onForegroundLost;
+    // The platform gave the form a new size (a maximised form on a screen whose DPI changed).
+    std::function<void()> onResize;
     // Runs when the form is closed by any means, before it is gone.
     std::function<void()> onUnload;
 
@@ -238,6 +242,9 @@ public:
     void deliverKey(int keyCode, int shift, int charCode);
     // The title bar's close button.
     void deliverCloseRequest();
+    // The program lost the foreground to another program.
+    void deliverForegroundLost();
+    void deliverResize();
     // The topmost shown element under a point, or nullptr for the bare surface.
     Element* hitTest(PointF at) const;
 

@@ -1,5 +1,5 @@
-// The exit rule: once armed, a key, a click on the bare window or a real pointer movement
-// shows the pointer and ends the program. Elements have no handlers, so input over them
+// The exit rule: once armed, a key, a click on the bare window, a real pointer movement or the
+// loss of the foreground shows the pointer and ends the program. Elements have no handlers, so input over them
 // never gets here; keys always do (key preview).
 #include "saver/exit_rule.h"
 
@@ -21,6 +21,10 @@ void screenSaverWindow::Form_Click() { exitIfArmed(); }
 void screenSaverWindow::Form_KeyDown(int, int) { exitIfArmed(); }
 
 void screenSaverWindow::Form_KeyPress(int) { exitIfArmed(); }
+
+// The system's own rule for a screen saver: one that loses the foreground (a notification, a
+// call, a prompt that now gets the keys) ends, as if the person had touched a key.
+void screenSaverWindow::Form_ForegroundLost() { exitIfArmed(); }
 
 // Systems report a pointer "move" when a window appears and repeat the last position now and
 // then; neither is the user touching the mouse. So the first report, a repeat, and the report

@@ -23,7 +23,14 @@ void screenSaverWindow::Form_Load() {
     Label4.setText(ID::APP_VERSION);
     Label5.setText(ID::SCREENSAVER_COMPANY + " presents...");
     Label10.setText(creditsLine());
+    layOut();
+}
 
+// The screen is measured in twips at its DPI: when that changes (the person set another scale)
+// the splash, the crest and the portraits are placed again on the screen as it now measures.
+void screenSaverWindow::Form_Resize() { layOut(); }
+
+void screenSaverWindow::layOut() {
     const SizeF screen = platform_.screenSizeTwips();
     const float SW = static_cast<float>(screen.width);
     const float SH = static_cast<float>(screen.height);

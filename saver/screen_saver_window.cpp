@@ -113,6 +113,8 @@ screenSaverWindow::screenSaverWindow(Platform& platform, MessageCatalogue& catal
     form.onMouseMove = [this](int button, int shift, double x, double y) {
         Form_MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
     };
+    form.onForegroundLost = [this] { Form_ForegroundLost(); };
+    form.onResize = [this] { Form_Resize(); };
 
     Form_Load();
 }

@@ -54,6 +54,7 @@ public:
 
     // layout.cpp
     void Form_Load();
+    void Form_Resize();
     void setPicturesVisible(bool visible);
 
     // start_up_timers.cpp
@@ -66,6 +67,7 @@ public:
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyPress(int charCode);
     void Form_MouseMove(int button, int shift, float x, float y);
+    void Form_ForegroundLost();
 
     // rotation.cpp
     void Timer1_Timer();
@@ -80,6 +82,7 @@ public:
     std::unique_ptr<monitorWatch> monitorFollower;
 
 private:
+    void layOut();
     std::string nextMessage();
 
     // The last pointer position the pointer rule saw; 0 while unset.

@@ -274,7 +274,8 @@ void SimPlatform::endTurn() {
 }
 
 bool SimPlatform::validAction(const std::string& a) {
-    if (a == "key" || a == "click" || a == "escape" || a == "enter" || a == "close") return true;
+    if (a == "key" || a == "click" || a == "escape" || a == "enter" || a == "close" || a == "foreground-lost")
+        return true;
     auto startsWith = [&](const char* p) { return a.rfind(p, 0) == 0 && a.size() > std::char_traits<char>::length(p); };
     if (startsWith("click:") || startsWith("press:")) return true;
     if (startsWith("type:")) return a.find(':', 5) != std::string::npos && a.find(':', 5) > 5;
@@ -315,6 +316,8 @@ bool SimPlatform::perform(const std::string& a) {
         form->deliverKey(Key::Return, 0, 13);
     } else if (a == "close") {
         form->deliverCloseRequest();
+    } else if (a == "foreground-lost") {
+        form->deliverForegroundLost();
     } else if (a == "click") {
         if (form->onClick) form->onClick();
     } else if (a.rfind("click:", 0) == 0) {

@@ -44,6 +44,8 @@ public:
 
     // Platform
     SizeF screenSizeTwips() override { return config_.screen; }
+    // The screen measures anew in twips (the person chose another display scale).
+    void setScreenSize(SizeF screen) { config_.screen = screen; }
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, int style) override;
@@ -68,7 +70,7 @@ public:
     void formDestroyed(Form& form) override;
 
     // Checks the form of a scripted action: key, click, click:NAME, move:X,Y,
-    // type:CONTROL:TEXT, press:CONTROL, escape, enter, close.
+    // type:CONTROL:TEXT, press:CONTROL, escape, enter, close, foreground-lost.
     static bool validAction(const std::string& action);
     // A scripted action at `atMs` simulated milliseconds.
     void schedule(std::int64_t atMs, const std::string& action);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
 
@@ -20,6 +21,10 @@ constexpr int FirstControlId = 1000;
 // ignores the caption's colour and font.
 bool isNative(ElementKind kind) { return kind == ElementKind::TextBox || kind == ElementKind::Button; }
 
+// A borderless form without a taskbar entry covers a screen while the saver runs (the saver
+// window, the covers of the other monitors).
+bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
+
 // A caption shown by a control that reads "&" as an access key, where the element wants the
 // ampersands shown as they are.
 std::string literalAmpersands(const std::string& text) {
@@ -29,6 +34,15 @@ std::string literalAmpersands(const std::string& text) {
         if (c == '&') out += '&';
     }
     return out;
+}
+
+// A control's text as the form keeps it: Windows-1252.
+std::string windowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(0, got)));
+    return toWindows1252(text);
 }
 
 std::string upper(std::string s) {
@@ -59,6 +73,20 @@ LPCSTR cursorFor(int mousePointer) {
 
 }  // namespace
 
+namespace {
+const bool* givenHighContrast = nullptr;
+}  // namespace
+
+bool highContrastOn() {
+    if (givenHighContrast) return *givenHighContrast;
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof(contrast);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+void useHighContrast(const bool* on) { givenHighContrast = on; }
+
 COLORREF toColorRef(Colour colour) {
     if (colour.system >= 0) return GetSysColor(colour.system);
     return RGB(colour.r, colour.g, colour.b);
@@ -67,14 +95,15 @@ COLORREF toColorRef(Colour colour) {
 void FormWindow::registerClass() {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &FormWindow::windowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hIcon = LoadIconA(wc.hInstance, "APPICON");
+    // A Unicode window: its texts and those of its controls are UTF-16, never the ANSI code page.
     wc.lpszClassName = ClassName;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
     registered = true;
 }
 
@@ -139,23 +168,24 @@ void FormWindow::createWindow() {
         if (form_.maxButton()) style |= WS_MAXIMIZEBOX;
     }
     if (!form_.showInTaskbar()) exStyle |= WS_EX_TOOLWINDOW;
-    // A borderless form without a taskbar entry covers a screen (the saver, its monitor
-    // covers) and stays above the other windows.
-    if (form_.borderStyle() == BorderStyle::None && !form_.showInTaskbar()) exStyle |= WS_EX_TOPMOST;
-    hwnd_ = CreateWindowExA(exStyle, ClassName, form_.caption().c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, 100,
-                            100, nullptr, nullptr, GetModuleHandleA(nullptr), this);
-    dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
-    if (dpi_ <= 0) dpi_ = platform_.systemDpi();
+    // A form that covers a screen stays above the other windows.
+    if (coversAScreen(form_)) exStyle |= WS_EX_TOPMOST;
+    // Created where it will stand, so it starts on its own monitor and at that monitor's DPI.
+    const int desktop = platform_.layoutDpi();
+    hwnd_ = CreateWindowExW(exStyle, ClassName, fromWindows1252(form_.caption()).c_str(), style, twipsToPixels(form_.left(), desktop),
+                            twipsToPixels(form_.top(), desktop), 100, 100, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+    dpi_ = windowDpi(hwnd_);
     if (!form_.icon().empty()) {
         HINSTANCE instance = GetModuleHandleA(nullptr);
         HICON icon = LoadIconA(instance, upper(form_.icon()).c_str());
         if (!icon) icon = LoadIconA(instance, "APPICON");
         if (icon) {
-            SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-            SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         }
     }
-    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
 }
@@ -169,19 +199,19 @@ void FormWindow::placeWindow() {
         form_.move(0, 0);
         form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
     } else if (form_.borderStyle() == BorderStyle::None) {
-        // A borderless window stands on the desktop as given, in desktop twips (the system
+        // A borderless window stands on the desktop as given, in desktop twips (the layout
         // DPI), so a window given a monitor's rectangle covers that monitor exactly.
-        const int desktop = platform_.systemDpi();
+        const int desktop = platform_.layoutDpi();
         const int left = twipsToPixels(form_.left(), desktop), top = twipsToPixels(form_.top(), desktop);
         SetWindowPos(hwnd_, nullptr, left, top, twipsToPixels(form_.left() + form_.width(), desktop) - left,
                      twipsToPixels(form_.top() + form_.height(), desktop) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         // The form's size is its client area, so nothing placed near its bottom or right edge
         // is lost under the title bar and borders; its position is that of the outer window.
-        const int desktop = platform_.systemDpi();
+        const int desktop = platform_.layoutDpi();
         RECT outer{0, 0, twipsToPixels(form_.width(), dpi_), twipsToPixels(form_.height(), dpi_)};
-        AdjustWindowRectExForDpi(&outer, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                                 static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)), static_cast<UINT>(dpi_));
+        adjustWindowRectForDpi(outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi_);
         SetWindowPos(hwnd_, nullptr, twipsToPixels(form_.left(), desktop), twipsToPixels(form_.top(), desktop),
                      outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -198,39 +228,41 @@ void FormWindow::createControls() {
             if (!element.toolTip().empty()) tooltipElements_.push_back(&element);
             continue;
         }
-        const char* cls = "BUTTON";
+        const wchar_t* cls = L"BUTTON";
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
         DWORD exStyle = 0;
         if (element.kind() == ElementKind::TextBox) {
-            cls = "EDIT";
+            cls = L"EDIT";
             style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
             exStyle |= WS_EX_CLIENTEDGE;
         } else {
             style |= WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE;
         }
-        HWND control = CreateWindowExA(exStyle, cls, "", style, 0, 0, 0, 0, hwnd_,
+        HWND control = CreateWindowExW(exStyle, cls, L"", style, 0, 0, 0, 0, hwnd_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         controls_.push_back(Control{&element, control, id});
         applyFont(controls_.back());
         applyText(controls_.back());
         if (!element.toolTip().empty()) {
-            TTTOOLINFOA tool{};
-            tool.cbSize = TTTOOLINFOA_V2_SIZE;
+            std::wstring tip = fromWindows1252(element.toolTip());
+            TTTOOLINFOW tool{};
+            tool.cbSize = TTTOOLINFOW_V2_SIZE;
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
             tool.hwnd = hwnd_;
             tool.uId = reinterpret_cast<UINT_PTR>(control);
-            tool.lpszText = const_cast<char*>(element.toolTip().c_str());
-            SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+            tool.lpszText = tip.data();
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        std::wstring tip = fromWindows1252(tooltipElements_[i]->toolTip());
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = i + 1;
-        tool.lpszText = const_cast<char*>(tooltipElements_[i]->toolTip().c_str());
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tool.lpszText = tip.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -265,13 +297,13 @@ void FormWindow::layoutControls(const Element* changed) {
 void FormWindow::updateTooltips(const Element* changed) {
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
         if (!within(*tooltipElements_[i], changed)) continue;
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = hwnd_;
         tool.uId = i + 1;
         // A hidden element shows no tooltip: its tool covers nothing.
         tool.rect = tooltipElements_[i]->shownOnForm() ? pixelRect(*tooltipElements_[i]) : RECT{0, 0, 0, 0};
-        SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -279,15 +311,11 @@ void FormWindow::applyText(const Control& c) {
     const std::string wanted = c.element->kind() == ElementKind::TextBox || c.element->accessKeys()
                                    ? c.element->text()
                                    : literalAmpersands(c.element->text());
-    const int length = GetWindowTextLengthA(c.hwnd);
-    std::string current(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(c.hwnd, current.data(), length + 1);
-    current.resize(static_cast<std::size_t>(length));
-    if (current != wanted) SetWindowTextA(c.hwnd, wanted.c_str());
+    if (windowText(c.hwnd) != wanted) SetWindowTextW(c.hwnd, fromWindows1252(wanted).c_str());
 }
 
 void FormWindow::applyFont(const Control& c) {
-    SendMessageA(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(platform_.fonts().get(c.element->font(), dpi_)), TRUE);
+    SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(platform_.fonts().get(c.element->font(), dpi_)), TRUE);
 }
 
 const FormWindow::Control* FormWindow::controlFor(const Element& element) const {
@@ -381,7 +409,7 @@ void FormWindow::rememberShownRects() {
 
 void FormWindow::formChanged(Form&, Change what) {
     if (closed_ || !hwnd_ || syncing_) return;
-    if (what == Change::Text) SetWindowTextA(hwnd_, form_.caption().c_str());
+    if (what == Change::Text) SetWindowTextW(hwnd_, fromWindows1252(form_.caption()).c_str());
     if (what == Change::Position || what == Change::Size || what == Change::Other) placeWindow();
     rememberShownRects();
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -469,13 +497,14 @@ void FormWindow::setCursorFor(PointF at) {
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        scaleNonClientArea(hwnd);
         static_cast<FormWindow*>(create->lpCreateParams)->hwnd_ = hwnd;
     }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (!self || self->closed_) return DefWindowProcA(hwnd, message, wParam, lParam);
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (!self || self->closed_) return DefWindowProcW(hwnd, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
 
@@ -557,10 +586,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             c->element->click();
         } else if (c->element->kind() == ElementKind::TextBox && HIWORD(wParam) == EN_CHANGE) {
             Element* element = c->element;
-            const int length = GetWindowTextLengthA(c->hwnd);
-            std::string text(static_cast<std::size_t>(length) + 1, '\0');
-            GetWindowTextA(c->hwnd, text.data(), length + 1);
-            text.resize(static_cast<std::size_t>(length));
+            const std::string text = windowText(c->hwnd);
             syncing_ = true;
             element->setText(text);
             syncing_ = false;
@@ -569,7 +595,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLOREDIT: {
         const Control* c = controlById(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-        if (!c) break;
+        // A text box is drawn in the form's default black on white; in high contrast it takes
+        // the system's colours instead, which the person chose to read by.
+        if (!c || highContrastOn()) break;
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, toColorRef(c->element->foreColour()));
         SetBkColor(dc, toColorRef(c->element->backColour()));
@@ -603,11 +631,28 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (platform_.onMonitorsChanged) platform_.onMonitorsChanged();
         }
         return 0;
+    case WM_ACTIVATEAPP:
+        // Activation went to another program's window.
+        if (!wParam) form_.deliverForegroundLost();
+        return 0;
+    case WM_SYSCOMMAND:
+        // A running saver is not replaced by the one the system would start after a while.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE && coversAScreen(form_)) return 0;
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // High contrast on or off: what is drawn in system colours takes the new ones.
+        for (const Control& c : controls_) InvalidateRect(c.hwnd, nullptr, TRUE);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        break;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         if (form_.borderStyle() == BorderStyle::None) {
+            const double width = form_.width(), height = form_.height();
             placeWindow();
+            // A screen measured anew in twips: the form lays itself out on it again.
+            if (form_.width() != width || form_.height() != height) form_.deliverResize();
         } else {
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -622,7 +667,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcA(hwnd_, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 }  // namespace fs::win32

@@ -46,7 +46,7 @@ public:
     void formChanged(Form& form, Change what) override;
 
     static void registerClass();
-    static constexpr const char* ClassName = "FixtureSaverForm";
+    static constexpr const wchar_t* ClassName = L"FixtureSaverForm";
 
 private:
     struct Control {
@@ -101,5 +101,9 @@ private:
 
 // A colour of the form model as the system paints it (system colours by their index).
 COLORREF toColorRef(Colour colour);
+
+// Whether the system's high-contrast mode is on; a test may say instead (nullptr: ask again).
+bool highContrastOn();
+void useHighContrast(const bool* on);
 
 }  // namespace fs::win32

@@ -1,5 +1,7 @@
 #include "platform/win32/gdi_text.h"
 
+#include "platform/win32/dpi.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -42,12 +44,13 @@ bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string&
     if (!isSymbolFont(font.name)) return false;
     if (!fonts.hasFace(font.name)) return true;
     if (text.empty()) return false;
-    std::vector<WORD> glyphs(text.size());
-    if (GetGlyphIndicesA(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+    const std::wstring wide = textForFont(font, text);
+    std::vector<WORD> glyphs(wide.size());
+    if (GetGlyphIndicesW(dc, wide.c_str(), static_cast<int>(wide.size()), glyphs.data(),
                          GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (glyphs[i] == 0xFFFF && text[i] != '\r' && text[i] != '\n') return true;
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        if (glyphs[i] == 0xFFFF && wide[i] != L'\r' && wide[i] != L'\n') return true;
     return false;
 }
 
@@ -63,6 +66,36 @@ std::wstring fallbackText(const Font& font, const std::string& text) {
 }
 
 }  // namespace
+
+std::wstring fromWindows1252(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(0, n)), L'\0');
+    if (n > 0) MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string toWindows1252(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                                      0, "?", nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(0, n)), '\0');
+    if (n > 0)
+        WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), bytes.data(), n,
+                            "?", nullptr);
+    return bytes;
+}
+
+std::wstring textForFont(const Font& font, const std::string& text) {
+    if (!isSymbolFont(font.name)) return fromWindows1252(text);
+    // A symbol font's codes are its glyphs, at U+F020..U+F0FF; controls below a blank stay.
+    std::wstring wide;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        wide += static_cast<wchar_t>(code < 0x20 ? code : 0xF000 + code);
+    }
+    return wide;
+}
 
 int twipsToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
@@ -112,6 +145,14 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     const auto key = std::make_tuple(lower(face), centiPoints, font.bold, font.underline, dpi);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    if (!fallback && lower(face) == "ms sans serif") {
+        LOGFONTW message = messageFont(dpi);
+        message.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+        message.lfUnderline = font.underline ? TRUE : FALSE;
+        HFONT created = CreateFontIndirectW(&message);
+        fonts_[key] = created;
+        return created;
+    }
     LOGFONTA lf{};
     lf.lfHeight = -std::max(1L, std::lround(font.size * dpi / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
@@ -136,7 +177,8 @@ void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colo
         std::wstring wide = fallbackText(font, text);
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
     } else {
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
+        const std::wstring wide = textForFont(font, text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
     }
     SelectObject(dc, old);
 }
@@ -147,14 +189,15 @@ SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, cons
     const UINT flags = drawFlags(TextLayout{}) | DT_CALCRECT;
     if (text.empty()) {
         // An empty label is one line high, as the system's labels are.
-        DrawTextA(dc, " ", 1, &r, flags);
+        DrawTextW(dc, L" ", 1, &r, flags);
         r.right = 0;
     } else if (needsStandIn(dc, fonts, font, text)) {
         SelectObject(dc, fonts.get(font, dpi, true));
         std::wstring wide = fallbackText(font, text);
         DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
     } else {
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+        const std::wstring wide = textForFont(font, text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
     }
     SelectObject(dc, old);
     return SIZE{r.right - r.left, r.bottom - r.top};

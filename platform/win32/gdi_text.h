@@ -15,6 +15,14 @@ namespace fs::win32 {
 int twipsToPixels(double twips, int dpi);
 double pixelsToTwips(int pixels, int dpi);
 
+// The program's texts are Windows-1252 bytes whatever the system's ANSI code page is (Central
+// European, Cyrillic, Asian, UTF-8), so they meet the system as UTF-16, converted from and to
+// that code page explicitly. A character the code page lacks comes back as "?".
+std::wstring fromWindows1252(const std::string& text);
+std::string toWindows1252(const std::wstring& text);
+// A text in `font` as drawn: Windows-1252, or a symbol font's own character codes.
+std::wstring textForFont(const Font& font, const std::string& text);
+
 // True for fonts whose characters are symbols (Wingdings, Symbol, Webdings): they are drawn
 // with the symbol character set.
 bool isSymbolFont(const std::string& name);
@@ -28,6 +36,8 @@ public:
     ~FontCache();
 
     // With `standIn`, a font that has the Unicode symbols standing in for a symbol font.
+    // "MS Sans Serif", the form model's default and the old dialog font, is the platform's
+    // dialog font today: the system's message font at `dpi`, in the font's weight.
     HFONT get(const Font& font, int dpi, bool standIn = false);
     // Whether the system has a font of this exact face name.
     bool hasFace(const std::string& name);
@@ -44,7 +54,7 @@ struct TextLayout {
     bool accessKeys = false;
 };
 
-// Draws `text` (system code page bytes, CR LF line breaks) into `rect` on `dc` with a
+// Draws `text` (Windows-1252 bytes, CR LF line breaks) into `rect` on `dc` with a
 // transparent background. Characters of a symbol font that the system lacks, or whose glyphs
 // the font lacks, are drawn as the nearest Unicode symbols in a font that has them.
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,

@@ -41,13 +41,27 @@ SIZE pngSize(const unsigned char* bytes, DWORD length) {
     return w > 0 && h > 0 ? SIZE{w, h} : SIZE{0, 0};
 }
 
+
+// A top-down 32-bit section, as GDI+ and AlphaBlend both read it.
+HBITMAP createSection(int w, int h, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 }  // namespace
 
 ImageStore::ImageStore() = default;
 
 ImageStore::~ImageStore() {
     for (auto& [name, image] : images_)
-        if (image.bitmap) DeleteObject(image.bitmap);
+        for (const Bitmap* b : {&image.original, &image.scaled})
+            if (b->handle) DeleteObject(b->handle);
     if (gdiplusToken_) Gdiplus::GdiplusShutdown(gdiplusToken_);
 }
 
@@ -69,15 +83,8 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
         if (decoded.GetLastStatus() == Gdiplus::Ok) {
             const int w = static_cast<int>(decoded.GetWidth());
             const int h = static_cast<int>(decoded.GetHeight());
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = w;
-            info.bmiHeader.biHeight = -h;  // top-down, as GDI+ hands out its rows
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
             void* bits = nullptr;
-            HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            HBITMAP bitmap = createSection(w, h, &bits);
             Gdiplus::Rect all(0, 0, w, h);
             Gdiplus::BitmapData data{};
             data.Width = static_cast<UINT>(w);
@@ -89,8 +96,7 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
             if (bitmap && decoded.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
                                            PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
                 decoded.UnlockBits(&data);
-                image.bitmap = bitmap;
-                image.size = SIZE{w, h};
+                image.original = Bitmap{bitmap, bits, SIZE{w, h}};
             } else if (bitmap) {
                 DeleteObject(bitmap);
             }
@@ -98,6 +104,37 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
     }
     stream->Release();
     return image;
+}
+
+const ImageStore::Bitmap& ImageStore::at(Image& image, SIZE size) {
+    const Bitmap& original = image.original;
+    if (size.cx == original.size.cx && size.cy == original.size.cy) return original;
+    if (image.scaled.handle && size.cx == image.scaled.size.cx && size.cy == image.scaled.size.cy) return image.scaled;
+    void* bits = nullptr;
+    HBITMAP section = createSection(size.cx, size.cy, &bits);
+    if (!section) return original;
+    {
+        Gdiplus::Bitmap source(original.size.cx, original.size.cy, original.size.cx * 4, PixelFormat32bppPARGB,
+                               static_cast<BYTE*>(original.bits));
+        Gdiplus::Bitmap target(size.cx, size.cy, size.cx * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics graphics(&target);
+        graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+        graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+        // Mirrored beyond its edges, so the filter does not fade the border into nothing.
+        Gdiplus::ImageAttributes edges;
+        edges.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+        const Gdiplus::Status drawn =
+            graphics.DrawImage(&source, Gdiplus::Rect(0, 0, size.cx, size.cy), 0, 0, original.size.cx,
+                               original.size.cy, Gdiplus::UnitPixel, &edges);
+        if (drawn != Gdiplus::Ok) {
+            DeleteObject(section);
+            return original;
+        }
+    }
+    if (image.scaled.handle) DeleteObject(image.scaled.handle);
+    image.scaled = Bitmap{section, bits, size};
+    return image.scaled;
 }
 
 SIZE ImageStore::size(const std::string& image) {
@@ -112,13 +149,13 @@ SIZE ImageStore::size(const std::string& image) {
 
 void ImageStore::draw(HDC dc, const std::string& name, const RECT& target) {
     Image& image = load(name);
-    if (!image.bitmap) return;
+    const SIZE size{target.right - target.left, target.bottom - target.top};
+    if (!image.original.handle || size.cx <= 0 || size.cy <= 0) return;
+    const Bitmap& bitmap = at(image, size);
     HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, image.bitmap);
+    HGDIOBJ old = SelectObject(source, bitmap.handle);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    SetStretchBltMode(dc, HALFTONE);
-    AlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
-               image.size.cx, image.size.cy, blend);
+    AlphaBlend(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, bitmap.size.cx, bitmap.size.cy, blend);
     SelectObject(source, old);
     DeleteDC(source);
 }

@@ -1,7 +1,9 @@
 // The pictures kept in the program's resources: PNG images (resource type RCDATA, named by the
 // image name in capitals), decoded once with GDI+ into premultiplied bitmaps when first drawn.
 // Sizes come from the PNG's header, so nothing is decoded (nor GDI+ started) before the first
-// frame.
+// frame. A picture drawn at another size (the DPI, its element's size) is scaled once for that
+// size with GDI+'s high-quality filter: the system's own stretching of an alpha blend takes the
+// nearest pixel.
 #pragma once
 
 #include <map>
@@ -26,11 +28,17 @@ public:
     void draw(HDC dc, const std::string& image, const RECT& target);
 
 private:
-    struct Image {
-        HBITMAP bitmap = nullptr;
+    struct Bitmap {
+        HBITMAP handle = nullptr;
+        void* bits = nullptr;
         SIZE size{0, 0};
     };
+    struct Image {
+        Bitmap original;
+        Bitmap scaled;  // the last size it was drawn at
+    };
     Image& load(const std::string& image);
+    const Bitmap& at(Image& image, SIZE size);
 
     std::map<std::string, Image> images_;
     std::map<std::string, SIZE> sizes_;

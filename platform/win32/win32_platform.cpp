@@ -2,12 +2,14 @@
 
 #include <commctrl.h>
 #include <knownfolders.h>
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
 
 #include "identity_values.h"
@@ -33,6 +35,8 @@ DateOrder dateOrderOfPattern(const std::string& pattern) {
 }
 
 Win32Platform::Win32Platform() {
+    // The shell's calls may hand over to its extensions, which are COM objects.
+    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     FormWindow::registerClass();
@@ -40,15 +44,13 @@ Win32Platform::Win32Platform() {
 
 Win32Platform::~Win32Platform() {
     for (auto& w : windows_) w->close();
+    if (comReady_) CoUninitialize();
 }
 
-int Win32Platform::systemDpi() const {
-    const UINT dpi = GetDpiForSystem();
-    return dpi > 0 ? static_cast<int>(dpi) : 96;
-}
+int Win32Platform::layoutDpi() const { return primaryMonitorDpi(); }
 
 SizeF Win32Platform::screenSizeTwips() {
-    const int dpi = systemDpi();
+    const int dpi = layoutDpi();
     return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
 }
 
@@ -72,7 +74,7 @@ std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int
     return twips;
 }
 
-// Desktop coordinates are physical pixels; in twips they are read at the system DPI, as the
+// Desktop coordinates are physical pixels; in twips they are read at the layout DPI, as the
 // screen's size is.
 std::vector<RectF> Win32Platform::monitorsTwips() {
     std::vector<MonitorArea> found;
@@ -87,11 +89,11 @@ std::vector<RectF> Win32Platform::monitorsTwips() {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
-    return monitorsInTwips(found, systemDpi(), screenSizeTwips());
+    return monitorsInTwips(found, layoutDpi(), screenSizeTwips());
 }
 
 SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
-    const int dpi = systemDpi();
+    const int dpi = layoutDpi();
     HDC dc = GetDC(nullptr);
     const SIZE size = measureTextPixels(dc, fonts_, font, dpi, text);
     ReleaseDC(nullptr, dc);
@@ -107,7 +109,7 @@ int Win32Platform::messageBox(const std::string& text, const std::string& title,
             break;
         }
     }
-    return MessageBoxA(owner, text.c_str(), title.c_str(), static_cast<UINT>(style));
+    return MessageBoxW(owner, fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), static_cast<UINT>(style));
 }
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
@@ -116,27 +118,28 @@ void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
 }
 
 std::int64_t Win32Platform::startProgram(const std::string& path) {
-    // The path is the application name, so blanks in it never split it; the command line only
-    // repeats it, quoted, as the program's own name.
-    std::string commandLine = "\"" + path + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
+    // Started by the shell, as Explorer starts a program: one that asks for elevation (an
+    // installer) gets the consent prompt, where CreateProcess fails with
+    // ERROR_ELEVATION_REQUIRED. The path is the file, whole, and there are no parameters, so
+    // blanks in it never split it. The shell's own error boxes are left out: the caller tells.
     const std::string folder = programFolder();
-    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &process))
-        return 0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<std::int64_t>(process.dwProcessId);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = path.c_str();
+    info.lpParameters = nullptr;
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&info) || !info.hProcess) return 0;
+    const DWORD id = GetProcessId(info.hProcess);
+    CloseHandle(info.hProcess);
+    return static_cast<std::int64_t>(id);
 }
 
 void Win32Platform::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }
 
 bool Win32Platform::topLevelWindowExists(const std::string& caption) {
-    return FindWindowA(nullptr, caption.c_str()) != nullptr;
+    return FindWindowW(nullptr, fromWindows1252(caption).c_str()) != nullptr;
 }
 
 bool Win32Platform::takeInstanceLock(const std::string& name) {
@@ -277,19 +280,22 @@ bool Win32Platform::deliver(MSG& msg) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             form.deliverKey(static_cast<int>(msg.wParam), shiftState(), 0);
         } else if (msg.message == WM_CHAR) {
-            if (form.isOpen() && form.onKeyPress) form.onKeyPress(static_cast<int>(msg.wParam));
+            // A Unicode window's characters are UTF-16; the form's are Windows-1252 codes.
+            const std::string code = toWindows1252(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
+            if (form.isOpen() && form.onKeyPress && !code.empty())
+                form.onKeyPress(static_cast<unsigned char>(code[0]));
         }
         if (window->closed() || !form.isOpen()) return true;
-        if (window->hasControls() && IsDialogMessageA(window->hwnd(), &msg)) return true;
+        if (window->hasControls() && IsDialogMessageW(window->hwnd(), &msg)) return true;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return true;
 }
 
 int Win32Platform::runMessageLoop() {
     MSG msg;
-    while (!ended_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (!ended_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         deliver(msg);
         reapClosed();
     }
@@ -301,7 +307,7 @@ void Win32Platform::pumpFor(int ms) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
     MSG msg;
     while (!ended_) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);
             reapClosed();

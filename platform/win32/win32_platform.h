@@ -65,8 +65,10 @@ public:
 
     FontCache& fonts() { return fonts_; }
     ImageStore& images() { return images_; }
-    // The DPI of the primary screen, which measured texts and the screen's size refer to.
-    int systemDpi() const;
+    // The DPI forms are laid out at, which measured texts, the screen's size and desktop
+    // positions refer to: the primary monitor's, where every form of the program opens. Not
+    // the system DPI, which keeps its sign-in value after the scale or the primary changes.
+    int layoutDpi() const;
 
 private:
     bool deliver(MSG& msg);
@@ -77,6 +79,7 @@ private:
     FontCache fonts_;
     ImageStore images_;
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool comReady_ = false;
     bool entryReturned_ = false;
     bool ended_ = false;
     std::vector<std::string> instanceLocks_;  // their mutexes stay open until the process ends

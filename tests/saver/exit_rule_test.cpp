@@ -38,6 +38,8 @@ const ExitCase kCases[] = {
     {"the event after (0, 0) before arming is ignored too",
      {{1000, "move:0,0"}, {4000, "move:500,500"}, {4100, "move:600,600"}},
      4100},
+    {"the foreground lost before arming", {{2000, "foreground-lost"}}, std::nullopt},
+    {"the foreground lost once armed", {{2000, "foreground-lost"}, {5000, "foreground-lost"}}, 5000},
     {"a movement over the crest is neither heard nor recorded",
      {{4000, "move:100,100"}, {4100, "move:7000,1000"}, {4200, "move:100,100"}, {4300, "move:150,150"}},
      4300},

@@ -133,6 +133,19 @@ struct LayoutCase {
     double lefts[4];
 };
 
+void expectLayout(const screenSaverWindow& s, const LayoutCase& c) {
+    EXPECT_EQ(s.Picture1.left(), c.splash.x);
+    EXPECT_EQ(s.Picture1.top(), c.splash.y);
+    EXPECT_EQ(s.PicLogo.left(), c.crest.x);
+    EXPECT_EQ(s.PicLogo.top(), c.crest.y);
+    const Element* players[] = {&s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(players[i]->top(), c.playersTop) << i + 1;
+        EXPECT_EQ(players[i]->left(), c.lefts[i]) << i + 1;
+    }
+    EXPECT_DOUBLE_EQ(s.PicPlayer1.left() + s.PicPlayer4.left() + s.PicPlayer4.width(), c.screen.width);
+}
+
 TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
     const LayoutCase cases[] = {
         {{15360, 11520}, {5572.5, 4192.5}, {6322.5, 576}, 3567, {2808, 5436, 8064, 10692}},
@@ -141,19 +154,16 @@ TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
         {{19200, 10800}, {7492.5, 3832.5}, {8242.5, 540}, 3495, {4440, 7260, 10080, 12900}},
     };
     for (const LayoutCase& c : cases) {
-        LoadedWindow w(c.screen);
-        screenSaverWindow& s = w.window;
         SCOPED_TRACE(testing::Message() << c.screen.width << " x " << c.screen.height);
-        EXPECT_EQ(s.Picture1.left(), c.splash.x);
-        EXPECT_EQ(s.Picture1.top(), c.splash.y);
-        EXPECT_EQ(s.PicLogo.left(), c.crest.x);
-        EXPECT_EQ(s.PicLogo.top(), c.crest.y);
-        const Element* players[] = {&s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4};
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(players[i]->top(), c.playersTop) << i + 1;
-            EXPECT_EQ(players[i]->left(), c.lefts[i]) << i + 1;
-        }
-        EXPECT_DOUBLE_EQ(s.PicPlayer1.left() + s.PicPlayer4.left() + s.PicPlayer4.width(), c.screen.width);
+        LoadedWindow w(c.screen);
+        expectLayout(w.window, c);
+        // Laid out on another screen first, then told the screen now measures so (a new
+        // display scale): the same places as when loaded on it, and the texts stay.
+        LoadedWindow rescaled(SizeF{c.screen.width * 1.5, c.screen.height * 1.5});
+        rescaled.platform.setScreenSize(c.screen);
+        rescaled.window.Form_Resize();
+        expectLayout(rescaled.window, c);
+        EXPECT_EQ(rescaled.window.Label3.text(), w.window.Label3.text());
     }
 }
 

@@ -45,6 +45,15 @@ std::wstring wide(const std::string& ansi) {
     return out;
 }
 
+// The program's own texts are Windows-1252, whatever the system's code page.
+std::wstring fromWindows1252(const std::string& text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
 std::string narrow(const std::wstring& w) {
     if (w.empty()) return {};
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -108,14 +117,15 @@ public:
     const stdfs::path& folder() const { return folder_; }
 
     // Starts the program with a command text; returns the index of the run.
-    std::size_t start(const std::string& commandText) {
-        const std::string program = (folder_ / "fixturesaver.scr").string();
-        std::string commandLine = "\"" + program + "\" " + commandText;
-        STARTUPINFOA startup{};
+    std::size_t start(const std::string& commandText) { return start(wide(commandText)); }
+    std::size_t start(const std::wstring& commandText) {
+        const std::wstring program = (folder_ / "fixturesaver.scr").wstring();
+        std::wstring commandLine = L"\"" + program + L"\" " + commandText;
+        STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
-        check(CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder_.string().c_str(), &startup, &process) != FALSE,
+        check(CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder_.wstring().c_str(), &startup, &process) != FALSE,
               "cannot start fixturesaver.scr");
         processes_.push_back(process);
         return processes_.size() - 1;
@@ -306,6 +316,20 @@ void invalidEmptyCommandLine() {
     messageScenario("", fs::invalidCommandLineTitle(), fs::invalidCommandLineText(""), IDI_EXCLAMATION);
 }
 
+// A command text with a pound sign and an accent is shown back as it was typed, also where the
+// system's code page reads those bytes as other letters.
+void invalidAccentedCommandLine() {
+    Saver saver("accented");
+    saver.start(std::wstring(L"/\u00A3 Caf\u00E9"));
+    const Box box = waitForBox(saver.pid());
+    check(box.title == fromWindows1252(fs::invalidCommandLineTitle()), "message box title: " + narrow(box.title));
+    const std::wstring expected = fromWindows1252(fs::invalidCommandLineText("/\xA3 Caf\xE9"));
+    check(box.text == expected, "message box text: " + narrow(box.text));
+    check(box.text.find(L"\u00A3 Caf\u00E9") != std::wstring::npos, "the pound sign or the accent is lost");
+    pressOk(box);
+    check(saver.waitExit(10000) == 0, "the program did not end after OK");
+}
+
 void password() {
     messageScenario("/a", fs::passwordMessageTitle(), fs::passwordMessageText(), IDI_INFORMATION);
 }
@@ -492,6 +516,38 @@ void twoMonitorsMove() {
         PostMessageA(cover, WM_MOUSEMOVE, 0, MAKELPARAM(100 + step * 50, 100));
         PostMessageA(cover, WM_MOUSEMOVE, 0, MAKELPARAM(130 + step * 50, 120));
     });
+}
+
+// Another program takes the foreground, as a notification or a call does: ignored before
+// arming, it ends the saver once armed.
+void saverForeground() {
+    Saver saver("foreground");
+    saver.start("/s");
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    const ULONGLONG shown = GetTickCount64();
+    for (ULONGLONG until = shown + 2000; GetForegroundWindow() != window && GetTickCount64() < until;) waitMs(20);
+    check(GetForegroundWindow() == window, "the saver window does not have the foreground");
+    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Halmoor e2e other program", WS_POPUP, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    check(other != nullptr, "cannot create a window of our own");
+    auto takeForeground = [&](HWND to) {
+        ShowWindow(to, SW_SHOW);
+        SetForegroundWindow(to);
+        const ULONGLONG until = GetTickCount64() + 2000;
+        while (GetForegroundWindow() != to && GetTickCount64() < until) waitMs(20);
+        check(GetForegroundWindow() == to, "the foreground did not move");
+    };
+    takeForeground(other);
+    waitMs(400);
+    check(GetTickCount64() - shown < 3000, "too slow to take the foreground before the saver is armed");
+    check(saver.running(), "losing the foreground before arming ended the saver");
+    takeForeground(window);
+    while (GetTickCount64() - shown < 4600) waitMs(50);
+    check(saver.running(), "the saver ended by itself");
+    takeForeground(other);
+    check(saver.waitExit(10000) == 0, "losing the foreground after arming did not end the saver");
+    DestroyWindow(other);
 }
 
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
@@ -746,6 +802,7 @@ int main() {
     const std::map<std::string, void (*)()> scenarios = {
         {"invalid-command-line", invalidCommandLine},
         {"invalid-empty-command-line", invalidEmptyCommandLine},
+        {"invalid-accented-command-line", invalidAccentedCommandLine},
         {"password", password},
         {"preview", preview},
         {"saver", saverRun},
@@ -753,6 +810,7 @@ int main() {
         {"two-monitors-key", twoMonitorsKey},
         {"two-monitors-click", twoMonitorsClick},
         {"two-monitors-move", twoMonitorsMove},
+        {"saver-foreground", saverForeground},
         {"settings-save", settingsSave},
         {"settings-dpi", settingsAtDpi},
         {"settings-rejected", settingsRejected},

@@ -523,7 +523,7 @@ TEST_F(FormWindowTest, ABorderlessMaximisedFormCoversTheScreenAboveOtherWindowsW
 TEST_F(FormWindowTest, ABorderlessFormStandsExactlyWhereItIsPut) {
     form.setBorderStyle(BorderStyle::None);
     form.setShowInTaskbar(false);
-    const int dpi = platform.systemDpi();
+    const int dpi = platform.layoutDpi();
     form.move(pixelsToTwips(40, dpi), pixelsToTwips(30, dpi));
     form.setSize(pixelsToTwips(300, dpi), pixelsToTwips(200, dpi));
     show();

@@ -148,7 +148,7 @@ TEST_F(Services, DateOrderFollowsTheUsersShortDateFormat) {
 
 TEST_F(Services, ScreenSizeIsThePrimaryScreenInTwips) {
     const SizeF s = platform.screenSizeTwips();
-    const int dpi = platform.systemDpi();
+    const int dpi = platform.layoutDpi();
     EXPECT_DOUBLE_EQ(s.width, GetSystemMetrics(SM_CXSCREEN) * 1440.0 / dpi);
     EXPECT_DOUBLE_EQ(s.height, GetSystemMetrics(SM_CYSCREEN) * 1440.0 / dpi);
 }
