@@ -33,8 +33,9 @@ QString labelText(const std::string& bytes, bool accessKeys);
 bool isSymbolFont(const std::string& fontName);
 QString symbolText(const std::string& bytes);
 
-// The font that draws and measures `font`. Missing families (Verdana, Arial) are left to
-// fontconfig's substitutes; "MS Sans Serif", the old dialog font, becomes the desktop's.
+// The font that draws and measures `font`. A missing Verdana or Arial becomes Liberation Sans,
+// other missing families fontconfig's substitutes; "MS Sans Serif", the old dialog font,
+// becomes the desktop's.
 QFont toQFont(const Font& font);
 
 // An RGB colour, or a system colour from the palette (4 menu background, 8 window text, ...).
