@@ -51,6 +51,9 @@ struct DrawnText {
     PixelRect box;     // the element's own rectangle
     PixelRect parent;  // its container's area: (0, 0) to the container's size
     PixelRect ink;     // where the pixels of its text fall, drawn unclipped; empty for none
+    // False for a control that lays out its own caption where the test cannot see it: only a
+    // neighbour then, its whole box solid.
+    bool measured = true;
 
     // What of it shows on the screen.
     PixelRect shown() const {
@@ -63,7 +66,7 @@ struct DrawnText {
 inline std::vector<std::string> textFitProblems(const std::vector<DrawnText>& drawn) {
     std::vector<std::string> problems;
     for (const DrawnText& d : drawn) {
-        if (!hasBoxedText(*d.element)) continue;
+        if (!hasBoxedText(*d.element) || !d.measured) continue;
         const PixelRect visible = intersection(d.box, d.parent);
         if (d.ink.empty()) {
             problems.push_back(d.element->name() + " draws nothing of \"" + d.element->text() + "\"");
