@@ -2,6 +2,10 @@
 // row of portraits on the screen in hand. The layout works in single precision and rounds
 // nothing, so half twips stay.
 #include "saver/screen_saver_window.h"
+
+#include <algorithm>
+#include <array>
+
 #include "startup/identity.h"
 
 namespace fs {
@@ -23,7 +27,10 @@ void screenSaverWindow::Form_Load() {
     Label4.setText(ID::APP_VERSION);
     Label5.setText(ID::SCREENSAVER_COMPANY + " presents...");
     Label10.setText(creditsLine());
+    layOutPictures();
+}
 
+void screenSaverWindow::layOutPictures() {
     const SizeF screen = platform_.screenSizeTwips();
     const float SW = static_cast<float>(screen.width);
     const float SH = static_cast<float>(screen.height);
@@ -43,6 +50,28 @@ void screenSaverWindow::Form_Load() {
     PicPlayer2.setLeft(G + (widthOf(PicPlayer1) + leftOf(PicPlayer1)));
     PicPlayer3.setLeft(G + (widthOf(PicPlayer2) + leftOf(PicPlayer2)));
     PicPlayer4.setLeft(G + (widthOf(PicPlayer3) + leftOf(PicPlayer3)));
+}
+
+void screenSaverWindow::fitIntoHostWindow() {
+    inHostWindow_ = true;
+    const SizeF window = platform_.screenSizeTwips();
+    const std::array<Element*, 4> players{&PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4};
+    double row = 0, tallest = 0;
+    for (const Element* p : players) {
+        row += p->width();
+        tallest = std::max(tallest, p->height());
+    }
+    // The layout leaves the pictures the height less its two gaps (a twentieth each) and the
+    // message's bottom quarter, and the row the width less its three gaps (5% each).
+    double scale = 1;
+    if (PicLogo.height() + tallest > 0) scale = std::min(scale, window.height * 0.65 / (PicLogo.height() + tallest));
+    if (row > 0) scale = std::min(scale, window.width * 0.85 / row);
+    if (PicLogo.width() > 0) scale = std::min(scale, window.width / PicLogo.width());
+    if (scale >= 1) return;
+    for (Element* p : {&PicLogo, players[0], players[1], players[2], players[3]})
+        p->setSize(p->width() * scale, p->height() * scale);
+    messageScale_ = scale;
+    layOutPictures();
 }
 
 void screenSaverWindow::setPicturesVisible(bool visible) {
