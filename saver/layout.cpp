@@ -61,11 +61,13 @@ void screenSaverWindow::fitIntoHostWindow() {
         row += p->width();
         tallest = std::max(tallest, p->height());
     }
-    // The layout leaves the pictures the height less its two gaps (a twentieth each) and the
-    // message's bottom quarter, and the row the width less its three gaps (5% each).
+    // The layout leaves the crest and the row the height less its two gaps (a twentieth each)
+    // and the message's bottom quarter, and the row the width less its three gaps (5% each).
+    const double pictureHeight = window.height * (1 - 2.0 / 20 - 1.0 / 4);
+    const double rowWidth = window.width * (1 - 3 * 5.0 / 100);
     double scale = 1;
-    if (PicLogo.height() + tallest > 0) scale = std::min(scale, window.height * 0.65 / (PicLogo.height() + tallest));
-    if (row > 0) scale = std::min(scale, window.width * 0.85 / row);
+    if (PicLogo.height() + tallest > 0) scale = std::min(scale, pictureHeight / (PicLogo.height() + tallest));
+    if (row > 0) scale = std::min(scale, rowWidth / row);
     if (PicLogo.width() > 0) scale = std::min(scale, window.width / PicLogo.width());
     if (scale >= 1) return;
     for (Element* p : {&PicLogo, players[0], players[1], players[2], players[3]})
