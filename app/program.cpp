@@ -16,7 +16,9 @@ void FixtureSaverProgram::run(const std::string& commandText) {
                  ModeStartups{[this] { startSaverMode(); }, [this] { startSettingsMode(); }});
 }
 
-void FixtureSaverProgram::runSaverMode() { startSaverMode(); }
+void FixtureSaverProgram::runSaverMode() {
+    saverWindow = fs::startSaverMode(platform_, settings, catalogue, random, /*inHostWindow=*/true);
+}
 
 void FixtureSaverProgram::loadCatalogue() {
     loadDatabase(platform_, catalogue);

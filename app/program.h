@@ -26,7 +26,7 @@ public:
     // The entry routine with this run's command text.
     void run(const std::string& commandText);
     // Saver mode straight away, for a host that starts the saver itself (XScreenSaver): no
-    // command line to read and no single-instance test.
+    // command line to read and no single-instance test; the layout fits the host's window.
     void runSaverMode();
 
     // What the saver start-up does to the catalogue: load, built-in ads, cursor at 1.

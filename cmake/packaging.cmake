@@ -170,6 +170,11 @@ if(TARGET fixturesaver)
   list(APPEND fs_launchers ${fs_generated}/${FS_PACKAGE_NAME}.desktop ${fs_generated}/${FS_PACKAGE_NAME}-settings.desktop)
 endif()
 install(FILES ${fs_launchers} DESTINATION usr/share/applications)
+if(TARGET fixturesaver)
+  # XScreenSaver's settings read a hack's description from the file named after its program.
+  configure_file(${fs_packaging_dir}/linux/xscreensaver.xml.in ${fs_generated}/xscreensaver/fixturesaver.xml @ONLY)
+  install(FILES ${fs_generated}/xscreensaver/fixturesaver.xml DESTINATION usr/share/xscreensaver/config)
+endif()
 install(FILES ${fs_generated}/${FS_PACKAGE_NAME}.xml DESTINATION usr/share/mime/packages)
 
 # The polkit action under which pkexec runs Gradewell: the publisher's domain reversed, then the
@@ -213,8 +218,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FS_SITE_ROOT}/football/")
 # The libraries the programs link come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded at
 # run time, so it is named here, and so is pkexec, which the database handler starts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, pkexec | policykit-1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+# Liberation Sans draws the texts written in Verdana and Arial (in the faces fontconfig would
+# choose instead some of them do not fit their boxes).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, pkexec | policykit-1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-symbola")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${fs_scripts})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

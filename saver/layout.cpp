@@ -2,6 +2,10 @@
 // row of portraits on the screen in hand. The layout works in single precision and rounds
 // nothing, so half twips stay.
 #include "saver/screen_saver_window.h"
+
+#include <algorithm>
+#include <array>
+
 #include "startup/identity.h"
 
 namespace fs {
@@ -50,6 +54,30 @@ void screenSaverWindow::layOut() {
     PicPlayer2.setLeft(G + (widthOf(PicPlayer1) + leftOf(PicPlayer1)));
     PicPlayer3.setLeft(G + (widthOf(PicPlayer2) + leftOf(PicPlayer2)));
     PicPlayer4.setLeft(G + (widthOf(PicPlayer3) + leftOf(PicPlayer3)));
+}
+
+void screenSaverWindow::fitIntoHostWindow() {
+    inHostWindow_ = true;
+    const SizeF window = platform_.screenSizeTwips();
+    const std::array<Element*, 4> players{&PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4};
+    double row = 0, tallest = 0;
+    for (const Element* p : players) {
+        row += p->width();
+        tallest = std::max(tallest, p->height());
+    }
+    // The layout leaves the crest and the row the height less its two gaps (a twentieth each)
+    // and the message's bottom quarter, and the row the width less its three gaps (5% each).
+    const double pictureHeight = window.height * (1 - 2.0 / 20 - 1.0 / 4);
+    const double rowWidth = window.width * (1 - 3 * 5.0 / 100);
+    double scale = 1;
+    if (PicLogo.height() + tallest > 0) scale = std::min(scale, pictureHeight / (PicLogo.height() + tallest));
+    if (row > 0) scale = std::min(scale, rowWidth / row);
+    if (PicLogo.width() > 0) scale = std::min(scale, window.width / PicLogo.width());
+    if (scale >= 1) return;
+    for (Element* p : {&PicLogo, players[0], players[1], players[2], players[3]})
+        p->setSize(p->width() * scale, p->height() * scale);
+    messageScale_ = scale;
+    layOut();
 }
 
 void screenSaverWindow::setPicturesVisible(bool visible) {

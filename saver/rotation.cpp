@@ -144,7 +144,7 @@ void screenSaverWindow::Timer1_Timer() {
     const int b = drawBelow(random_, 10) + 1;
     font.bold = b > 5;
     const int s = drawBelow(random_, 15) + 12;
-    font.size = s;
+    font.size = s * messageScale_;
 
     // Exactly as wide as the window is still too wide. The smallest size ends the loop even
     // for a text that never fits.
@@ -152,6 +152,9 @@ void screenSaverWindow::Timer1_Timer() {
     jokeLabel.setTextAndFont(message, font);
 
     const double Q = SH / 4;
+    // In a host's window the message also keeps within the bottom quarter, clear of the row.
+    while (inHostWindow_ && jokeLabel.height() > Q && jokeLabel.font().size - 1 >= kSmallestFontSize)
+        jokeLabel.setFontSize(jokeLabel.font().size - 1);
     const double W = form.width();
     jokeLabel.setLeft(std::floor(random_.Rnd() * (W - jokeLabel.width() + 1)));
     jokeLabel.setTop((SH - Q) + std::floor(random_.Rnd() * (Q - jokeLabel.height())));

@@ -17,12 +17,14 @@ int messageIntervalFor(const std::string& delaySeconds) {
 }
 
 std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
-                                                  MessageCatalogue& catalogue, SaverRandom& random) {
+                                                  MessageCatalogue& catalogue, SaverRandom& random,
+                                                  bool inHostWindow) {
     loadDatabase(platform, catalogue);
     readConfigFile(settingsFolders(platform), settings);
     hidePointer(platform);
     appendBuiltInAds(catalogue);
     auto window = std::make_unique<screenSaverWindow>(platform, catalogue, random);
+    if (inHostWindow) window->fitIntoHostWindow();
     window->Timer1.setInterval(messageIntervalFor(settings.delaySeconds));
     window->jokeLabel.setAlignment(Alignment::Centre);
     catalogue.fixtureCursor = 1;

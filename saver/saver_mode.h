@@ -19,8 +19,10 @@ int messageIntervalFor(const std::string& delaySeconds);
 
 constexpr int kDefaultMessageInterval = 7000;
 
-// The saver start-up. Returns the window, shown; it must live until the program ends.
+// The saver start-up. Returns the window, shown; it must live until the program ends. With
+// `inHostWindow` the saver is drawn in a host's window (XScreenSaver's) and fits its layout to it.
 std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
-                                                  MessageCatalogue& catalogue, SaverRandom& random);
+                                                  MessageCatalogue& catalogue, SaverRandom& random,
+                                                  bool inHostWindow = false);
 
 }  // namespace fs

@@ -56,6 +56,11 @@ public:
     void Form_Load();
     void Form_Resize();
     void setPicturesVisible(bool visible);
+    // Drawn in a host's window (XScreenSaver's) smaller than the layout needs: the crest, the
+    // portraits and the message scale down together, so the pictures end above the bottom
+    // quarter that the message takes and the row fits the width. The full-screen saver never
+    // calls it and keeps its layout.
+    void fitIntoHostWindow();
 
     // start_up_timers.cpp
     void Timer2_Timer();
@@ -84,6 +89,11 @@ public:
 private:
     void layOut();
     std::string nextMessage();
+
+    // In a host's window: the message's size scales with the pictures, and the message keeps
+    // within the bottom quarter.
+    bool inHostWindow_ = false;
+    double messageScale_ = 1;
 
     // The last pointer position the pointer rule saw; 0 while unset.
     float lastPointerX_ = 0;

@@ -12,8 +12,8 @@ set -euo pipefail
 
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
-  [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev libxcb-xinerama0-dev xvfb xserver-xephyr x11-xserver-utils xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola"
-  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
+  [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev libxcb-xinerama0-dev xvfb xserver-xephyr x11-xserver-utils xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola fonts-wine"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-liberation fonts-symbola fonts-wine"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool imagemagick pkexec polkitd dbus passwd"
 )
 # Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.

@@ -97,7 +97,9 @@ void layoutSetupWindow(Form& form) {
     link(label(form, "Label18", &dialUp, 120, 3240, 3135, 375, "Visit " + ID::PUBLISHER_DOMAIN + "/uk/",
                verdana(9.75, true)),
          10, "Click here to sign up to Marrowfen Internet");
-    label(form, "Label17", &dialUp, 120, 3480, 3255, 735,
+    // The designer's box (3255 wide) ran 120 twips past the panel, whose edge cut its lines;
+    // it ends at the panel's edge, so the text wraps where it shows.
+    label(form, "Label17", &dialUp, 120, 3480, 3135, 735,
           "to sign up to Marrowfen Internet. It only takes 3 minutes! Or just click the button:", verdana(9));
 
     // The calls panel, shown first.

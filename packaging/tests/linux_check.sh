@@ -116,6 +116,7 @@ contents)
     allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z]+)?\.desktop"
     allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?"
     allowed+="|usr/share/polkit-1|usr/share/polkit-1/actions(/[a-z0-9.-]+\.$package\.install-database\.policy)?)$"
+    allowed+="|^/usr/share/xscreensaver(/config(/fixturesaver\.xml)?)?$"
     while read -r type path; do
         [[ "$path" =~ $allowed ]] || fail "the package puts $path outside its places"
     done < <(entries)
@@ -175,6 +176,7 @@ contents)
         [[ "$(xmllint --xpath "string(//action/defaults/$setting)" "$policy")" == auth_admin ]] ||
             fail "the polkit action's $setting is not auth_admin"
     done
+    dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation' || fail "Depends does not name the fonts that stand in for Verdana"
 
     # The file type: *.sdf, and Gradewell its handler, out of the menus.
     xml="$root/usr/share/mime/packages/$package.xml"
@@ -201,6 +203,17 @@ contents)
             fail "the saver's launcher does not start saver mode"
         grep -qx "Exec=$folder/fixturesaver /c" "$root/usr/share/applications/$package-settings.desktop" ||
             fail "the settings launcher does not start settings mode"
+        # XScreenSaver's description of the mode: found by the program's name, naming the program.
+        hack="$root/usr/share/xscreensaver/config/fixturesaver.xml"
+        [[ -f "$hack" ]] || fail "the package has no XScreenSaver description"
+        xmllint --noout "$hack" || fail "the XScreenSaver description is not well-formed XML"
+        [[ "$(xmllint --xpath 'string(/screensaver/@name)' "$hack")" == fixturesaver ]] ||
+            fail "the XScreenSaver description does not name the program"
+        [[ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$hack")" == -root ]] ||
+            fail "the XScreenSaver description does not start the program as a hack"
+        ! grep -q '@FS_' "$hack" || fail "the XScreenSaver description holds an unfilled value"
+        [[ -n "$(xmllint --xpath 'normalize-space(/screensaver/_description)' "$hack")" ]] ||
+            fail "the XScreenSaver description says nothing"
     fi
 
     for script in postinst prerm postrm; do

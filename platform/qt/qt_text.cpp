@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ QString symbolText(const std::string& bytes) {
     // the Windows-1252 character it would be in a text font.
     static const std::map<unsigned char, char32_t> symbols = {
         {33, U'\u270F'},  {34, U'\u2702'},  {35, U'\u2701'},  {40, U'\U0001F57F'}, {41, U'\u2706'},
-        {42, U'\u2709'},  {54, U'\u231B'},  {55, U'\u2328'},  {58, U'\U0001F5A5'}, {60, U'\U0001F4BE'},
+        {42, U'\u2709'},  {54, U'\u231B'},  {55, U'\u2328'},  {58, U'\U0001F5B3'}, {60, U'\U0001F4BE'},
         {62, U'\u2707'},  {63, U'\u270D'},  {65, U'\u270C'},  {67, U'\U0001F44D'}, {68, U'\U0001F44E'},
         {69, U'\u261C'},  {70, U'\u261E'},  {71, U'\u261D'},  {72, U'\u261F'},  {74, U'\u263A'},
         {75, U'\U0001F610'}, {76, U'\u2639'}, {78, U'\u2620'}, {82, U'\u263C'},  {84, U'\u2744'},
@@ -79,6 +80,24 @@ QString symbolText(const std::string& bytes) {
     return text;
 }
 
+namespace {
+
+// The family that draws a Windows font. One the system has draws itself. For Verdana and Arial
+// Liberation Sans stands in: it is metric-compatible with Arial, and narrower than Verdana and
+// than fontconfig's own choice for it (DejaVu Sans, about as wide as Verdana), in which some
+// texts of the saver and the dialog need more than the boxes the layout gives them; it is
+// also the face the Windows build meets under wine. Any other missing family is left to
+// fontconfig.
+QString standInFamily(const std::string& name) {
+    const QString family = QString::fromStdString(name);
+    if (QFontDatabase::hasFamily(family)) return family;
+    const QString liberation = QStringLiteral("Liberation Sans");
+    if ((name == "Verdana" || name == "Arial") && QFontDatabase::hasFamily(liberation)) return liberation;
+    return QFontInfo(QFont(family)).family();
+}
+
+}  // namespace
+
 QFont toQFont(const Font& font) {
     QFont f;
     if (isSymbolFont(font.name)) {
@@ -86,12 +105,11 @@ QFont toQFont(const Font& font) {
     } else if (font.name == "MS Sans Serif") {
         f.setFamily(QApplication::font().family());
     } else {
-        // The family fontconfig puts in place of a missing one, asked once per name: each new
-        // size of the rotation then finds its family at once instead of asking again.
+        // The family, asked once per name: each new size of the rotation then finds its family
+        // at once instead of asking again.
         static std::map<std::string, QString> standIns;
         auto it = standIns.find(font.name);
-        if (it == standIns.end())
-            it = standIns.emplace(font.name, QFontInfo(QFont(QString::fromStdString(font.name))).family()).first;
+        if (it == standIns.end()) it = standIns.emplace(font.name, standInFamily(font.name)).first;
         f.setFamily(it->second);
     }
     f.setPointSizeF(font.size > 0 ? font.size : 1.0);

@@ -39,8 +39,9 @@ QString labelText(const std::string& bytes, bool accessKeys);
 bool isSymbolFont(const std::string& fontName);
 QString symbolText(const std::string& bytes);
 
-// The font that draws and measures `font`. Missing families (Verdana, Arial) are left to
-// fontconfig's substitutes; "MS Sans Serif", the old dialog font, becomes the desktop's.
+// The font that draws and measures `font`. A missing Verdana or Arial becomes Liberation Sans,
+// other missing families fontconfig's substitutes; "MS Sans Serif", the old dialog font,
+// becomes the desktop's.
 QFont toQFont(const Font& font);
 
 // Each font the program asks for, found once (through toQFont) and kept with its metrics for the

@@ -131,9 +131,9 @@ TEST_P(LabelMeasure, TheFormReadsTheWidthTheWidgetDraws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, LabelMeasure,
-    ::testing::Values(MeasureCase{"Verdana", 26, true, "Halmoor FC v Eastcliffe\r\nSaturday TODAY!", "DejaVu Sans"},
+    ::testing::Values(MeasureCase{"Verdana", 26, true, "Halmoor FC v Eastcliffe\r\nSaturday TODAY!", "Liberation Sans"},
                       MeasureCase{"Arial", 12, false, "Club trivia: founded by millworkers", "Liberation Sans"},
-                      MeasureCase{"Verdana", 8.25, false, "<b>not bold</b> & \xA3" "1", "DejaVu Sans"},
+                      MeasureCase{"Verdana", 8.25, false, "<b>not bold</b> & \xA3" "1", "Liberation Sans"},
                       MeasureCase{"Wingdings", 48, false, "(", "Symbola"}));
 
 TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,18 @@ TEST_F(HostWindow, TheSaverDrawsIntoItAndLeavesPointerInputAndEndingToTheHost) {
 
     // Past the time the saver arms its exit rule, a key and a movement end nothing.
     std::this_thread::sleep_until(started + std::chrono::milliseconds(4500));
+    // The window is lower than the layout needs: the crest and the portraits shrank to end
+    // above the bottom quarter, which the message has to itself. A portrait at full size would
+    // reach down into it as a block of colour far wider than any run of a text's pixels.
+    const std::vector<unsigned char> shown = screenshot(window);
+    ASSERT_EQ(shown.size(), std::size_t{kWidth} * kHeight);
+    int widestRun = 0;
+    for (int y = kHeight * 3 / 4 + 4; y < kHeight; ++y)
+        for (int x = 0, run = 0; x < kWidth; ++x) {
+            run = shown[static_cast<std::size_t>(y) * kWidth + x] >= 16 ? run + 1 : 0;
+            widestRun = std::max(widestRun, run);
+        }
+    EXPECT_LT(widestRun, 110) << "a picture reaches into the message's bottom quarter";
     ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1);
     std::system("xdotool mousemove_relative 40 30 key a 2>/dev/null");
     EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(800)), -1) << "input does not end a hosted saver";

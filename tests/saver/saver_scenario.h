@@ -41,6 +41,8 @@ struct SaverRunOptions {
     std::optional<std::string> config;  // contents of the config file, none when absent
     // Put in place of what the start-up loaded; the loader is tested on its own.
     std::optional<MessageCatalogue> catalogue = sampleCatalogue();
+    // Started as XScreenSaver starts it, drawn in a host's window of the screen's size.
+    bool inHostWindow = false;
 };
 
 // One saver run from "/s" on a fresh program folder.
@@ -51,7 +53,10 @@ public:
 
     void start() {
         if (options_.config) folder.write(ProductIdentity::CONFIG_FILE, *options_.config);
-        program.run("/s");
+        if (options_.inHostWindow)
+            program.runSaverMode();
+        else
+            program.run("/s");
         ASSERT_TRUE(program.saverWindow) << "saver mode did not open its window";
         if (options_.catalogue) {
             program.catalogue = *options_.catalogue;

@@ -44,7 +44,7 @@ TEST_F(SetupWindowLayout, HoldsEveryControlInItsContainerAtItsPlaceInTheWindowsO
         {"Label24", K::Label, "Picture2", 120, 2400, 3015, 255},
         {"Label23", K::Label, "Picture2", 120, 2640, 2895, 495},
         {"Label18", K::Label, "Picture2", 120, 3240, 3135, 375},
-        {"Label17", K::Label, "Picture2", 120, 3480, 3255, 735},
+        {"Label17", K::Label, "Picture2", 120, 3480, 3135, 735},  // within its panel
         {"Picture1", K::Panel, "", 6840, 0, 3255, 4935},
         {"Label16", K::Label, "Picture1", 120, 4440, 2895, 375},
         {"Label15", K::Label, "Picture1", 120, 4200, 3135, 375},
