@@ -3,6 +3,7 @@
 // system can do come in through `Port`.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Module1 {
@@ -55,6 +56,11 @@ TextResult readFirstLine(const std::string& fileName);
 // The entry routine: installs the file named by the command text, tells the user how it went,
 // and returns when the user has confirmed the message.
 void entryRoutine(Port& port);
+
+// The text a Linux program prints on standard output for a command text of "--help" or
+// "--version" alone; nothing for every other command text, which names a database. (On Windows
+// these are paths like any other.)
+std::optional<std::string> standardOptionAnswer(const std::string& commandText);
 
 // The three messages, for the platforms' tests and for anyone checking a box's texts.
 std::string refusalTitle();
