@@ -148,7 +148,7 @@ TEST_F(HostWindow, TheSaverDrawsIntoItAndLeavesPointerInputAndEndingToTheHost) {
     // Past the time the saver arms its exit rule, a key and a movement end nothing.
     std::this_thread::sleep_until(started + std::chrono::milliseconds(4500));
     ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1);
-    std::system("xdotool mousemove_relative 40 30 key a 2>/dev/null");
+    ASSERT_EQ(std::system("xdotool mousemove_relative 40 30 key a 2>/dev/null"), 0) << "xdotool sent no input";
     EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(800)), -1) << "input does not end a hosted saver";
 
     // A second saver in another host window is not refused as a second instance.
