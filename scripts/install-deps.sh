@@ -13,7 +13,7 @@ declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev xvfb xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola"
   [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
-  [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool lintian appstream man-db imagemagick"
+  [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool lintian appstream man-db imagemagick libgdk-pixbuf2.0-bin librsvg2-common"
 )
 # Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.
 groups[fuzz]="clang-14 libclang-rt-14-dev llvm-14 cmake ninja-build"
