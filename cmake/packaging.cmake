@@ -58,6 +58,10 @@ if(WIN32)
     list(APPEND fs_nsis_defines "-DICON=${fs_icon}")
     list(APPEND fs_installer_depends ${fs_icon})
   endif()
+  # The crest on the welcome and finish pages (assets/art/make-icons.sh draws it).
+  set(fs_bitmap ${fs_packaging_dir}/windows/welcome.bmp)
+  list(APPEND fs_nsis_defines "-DBITMAP=${fs_bitmap}")
+  list(APPEND fs_installer_depends ${fs_bitmap})
   add_custom_command(
     OUTPUT ${fs_installer}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${fs_package_out}

@@ -152,17 +152,18 @@ keeps_newer_database)
     ;;
 set_saver)
     grep -q '^fixturesaver\.scr' "$contents" || { echo "the installer has no screen saver: skipped"; exit 77; }
-    # Installing by hand offers it, ticked: Install, then Close, as a person would press them.
+    # Installing by hand offers it, ticked: Next on the welcome page, Install, then Finish, as a
+    # person would press them.
     wine "$installer" >/dev/null 2>&1 &
     setup=$!
-    for page in Install Close; do
+    for page in Next Install Finish; do
         window=$(find_window ' Setup ?$' 100)
         [[ -n "$window" ]] || { kill "$setup" 2>/dev/null || true; fail "the installer showed no window for $page"; }
         sleep 0.5   # the page's buttons come up after its window
         xdotool windowfocus --sync "$window" key --clearmodifiers Return
         sleep 1
     done
-    ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
+    ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Finish"; }
     expect_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE 'C:\windows\fixturesaver.scr'
     expect_value 'HKCU\Control Panel\Desktop' ScreenSaveActive 1
     # A silent install sets it only when asked.
