@@ -3,7 +3,8 @@
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
 #   qt       Qt 6 Widgets and its platform plugins, xcb, fonts, Xvfb and X tools for the
 #            desktop build, its tests, the run script and the benchmark
-#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb, xdotool and ImageMagick for the wine tests
+#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb, xdotool, ImageMagick and icoutils (icons read
+#            back from the programs) for the wine tests
 #   packaging  what the Debian package is built and checked with (shlibdeps, hardening flags, desktop,
 #            MIME and AppStream tools, lintian, man, ImageMagick to read the icons back)
 # Usage: scripts/install-deps.sh base [qt] [windows] [packaging]
@@ -12,7 +13,7 @@ set -euo pipefail
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev xvfb xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola"
-  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola icoutils"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool lintian appstream man-db imagemagick libgdk-pixbuf2.0-bin librsvg2-common"
 )
 # Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.

@@ -2,6 +2,7 @@
 # Checks the Windows installer under wine, in the prefix the stage script made for this run. The
 # cases run in this order and share the prefix:
 #   install               a silent install puts the files into C:\windows and opens .sdf with Gradewell
+#   icons                 the installer and the programs it installed carry the crest in every size
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
 #   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does silently
@@ -114,6 +115,32 @@ install)
     if reg_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE >/dev/null; then fail "a silent install set the screen saver"; fi
     # It asks for administrator rights in its manifest.
     grep -aq 'level="requireAdministrator"' "$installer" || fail "the installer does not ask for administrator rights"
+    ;;
+icons)
+    # One brand: the installer and every program it installed carry the crest, in each size
+    # Windows asks for, read back from their resources.
+    command -v wrestool >/dev/null || { echo "needs wrestool (icoutils): skipped"; exit 77; }
+    crest="$PACKAGING_ROOT/assets/icons/crest-256.png"
+    programs=("$installer")
+    while IFS=$'\t' read -r name _; do
+        [[ "$name" =~ \.(exe|scr)$ ]] && programs+=("$windows/$name")
+    done <"$contents"
+    for program in "${programs[@]}"; do
+        shown=$(basename "$program")
+        ico="$PACKAGING_STATE/$shown.ico"
+        # The first icon group is the one Explorer shows.
+        wrestool -x -t 14 "$program" 2>/dev/null >"$ico" || true
+        [[ -s "$ico" ]] || fail "$shown has no icon"
+        sizes=$(identify -format '%wx%h ' "$ico" 2>/dev/null | xargs -n 1 | sort -n -u | xargs)
+        [[ "$sizes" == "16x16 24x24 32x32 48x48 64x64 128x128 256x256" ]] || fail "$shown's icon has the sizes $sizes"
+        largest=$(identify -format '%w %p\n' "$ico" | sort -n | tail -n 1 | cut -d' ' -f2)
+        difference=$(compare -metric RMSE "$ico[$largest]" "$crest" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+        awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.01) }' ||
+            fail "$shown's icon is not the crest (difference $difference)"
+    done
+    # The database files show the screen saver's icon.
+    saver=$(awk -F'\t' '$1 ~ /\.scr$/ {print $1}' "$contents")
+    [[ -z "$saver" ]] || expect_value "HKCR\\$progid\\DefaultIcon" "" "C:\\windows\\$saver,0"
     ;;
 open_database)
     # As a person would: a downloaded file in a folder with blanks, opened through the shell.
