@@ -1,5 +1,6 @@
 // Gradewell: the upgrade assistant on a Linux desktop.
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // The crest on its boxes, from the images installed beside the programs.
+    QApplication::setWindowIcon(QIcon(QApplication::applicationDirPath() + QStringLiteral("/images/fixturesaver.png")));
     Module1::entryRoutine(port);
     return 0;
 }
