@@ -151,7 +151,8 @@ endforeach()
 # A package built by its own authors is a native one, so its changelog is changelog.gz.
 file(STRINGS /usr/share/doc/dpkg/copyright FS_COPYRIGHT_FORMAT LIMIT_COUNT 1 REGEX "^Format: ")
 if(NOT FS_COPYRIGHT_FORMAT)
-  message(FATAL_ERROR "No Format line in /usr/share/doc/dpkg/copyright: the copyright file needs one")
+  # Outside Debian the programs still build; the package's checks refuse such a copyright file.
+  message(WARNING "No Format line in /usr/share/doc/dpkg/copyright: the package's copyright file has none")
 endif()
 set(fs_doc_folder usr/share/doc/${FS_PACKAGE_NAME})
 configure_file(${fs_packaging_dir}/linux/copyright.in ${fs_generated}/doc/copyright @ONLY)
