@@ -13,9 +13,15 @@
 #include "app/program.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/xscreensaver_host.h"
+#include "startup/standard_options.h"
 
 int main(int argc, char** argv) {
     const std::string command = fs::qt::commandText(argc, argv);  // before Qt takes its options
+    // Answered on the terminal, without a display: nothing else runs.
+    if (const std::optional<std::string> answer = fs::standardOptionAnswer(command)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     std::string error;
     const std::optional<fs::qt::HostRequest> request = fs::qt::hostRequest(
         std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW"), &error);

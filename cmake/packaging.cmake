@@ -103,6 +103,10 @@ if(WIN32)
     list(APPEND fs_nsis_defines "-DICON=${fs_icon}")
     list(APPEND fs_installer_depends ${fs_icon})
   endif()
+  # The crest on the welcome and finish pages (assets/art/make-icons.sh draws it).
+  set(fs_bitmap ${fs_packaging_dir}/windows/welcome.bmp)
+  list(APPEND fs_nsis_defines "-DBITMAP=${fs_bitmap}")
+  list(APPEND fs_installer_depends ${fs_bitmap})
   add_custom_command(
     OUTPUT ${fs_installer}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${fs_package_out}
@@ -138,6 +142,18 @@ install(TARGETS Gradewell gradewell_open RUNTIME DESTINATION ${FS_INSTALL_FOLDER
 if(TARGET fixturesaver)
   install(TARGETS fixturesaver RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
 endif()
+# A stripped program keeps the compiler's notes (.comment, .note), which nothing reads; they go
+# as Debian's own stripping takes them out.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program Gradewell fixturesaver)
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${FS_INSTALL_FOLDER}/\${program}\")
+      if(EXISTS \"\${path}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"\${path}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()")
 # The database itself is placed by the package's install script from this sample (see postinst).
 install(FILES ${fs_sample_database} DESTINATION ${FS_INSTALL_FOLDER}/sample RENAME ${FS_DATABASE_FILE})
 file(GLOB fs_images CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/images/*.png)
@@ -145,21 +161,74 @@ if(fs_images)
   install(FILES ${fs_images} DESTINATION ${FS_INSTALL_FOLDER}/images)
 endif()
 
-# The launchers' icon goes into the theme folder of its own size (read from the PNG header).
-set(fs_icon ${PROJECT_SOURCE_DIR}/assets/images/fixturesaver.png)
-set(FS_DESKTOP_ICON "")
-set(FS_MIME_ICON "")
-set(FS_POLKIT_ICON "")
-if(EXISTS ${fs_icon})
-  set(FS_DESKTOP_ICON "Icon=${FS_PACKAGE_NAME}")
-  set(FS_MIME_ICON "<icon name=\"${FS_PACKAGE_NAME}\"/>")
-  set(FS_POLKIT_ICON "<icon_name>${FS_PACKAGE_NAME}</icon_name>")
-  file(READ ${fs_icon} fs_icon_header LIMIT 24 HEX)
-  string(SUBSTRING "${fs_icon_header}" 32 8 fs_icon_width_hex)
-  math(EXPR fs_icon_width "0x${fs_icon_width_hex}")
-  install(FILES ${fs_icon} DESTINATION usr/share/icons/hicolor/${fs_icon_width}x${fs_icon_width}/apps
+# The crest is the icon of the launchers and of the file type: PNG in each size of the icon
+# theme, and SVG for every other size (assets/art/make-icons.sh draws them).
+set(fs_icons ${PROJECT_SOURCE_DIR}/assets/icons)
+set(FS_DESKTOP_ICON "Icon=${FS_PACKAGE_NAME}")
+set(FS_MIME_ICON "<icon name=\"${FS_PACKAGE_NAME}\"/>")
+set(FS_POLKIT_ICON "<icon_name>${FS_PACKAGE_NAME}</icon_name>")
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${fs_icons}/crest-${size}.png DESTINATION usr/share/icons/hicolor/${size}x${size}/apps
           RENAME ${FS_PACKAGE_NAME}.png)
+endforeach()
+install(FILES ${fs_icons}/crest.svg DESTINATION usr/share/icons/hicolor/scalable/apps RENAME ${FS_PACKAGE_NAME}.svg)
+
+# The commands on the path, beside their manual pages: links to the programs in their folder
+# (which they find through the link, so the database and images stay beside them). The links
+# are absolute, as between two top-level folders.
+set(FS_SITE_URL "${FS_SITE_ROOT}/football/")
+set(FS_ARGS_FILE "${FS_DEVNAME}_ssargs.ini")
+set(fs_commands Gradewell)
+if(TARGET fixturesaver)
+  list(APPEND fs_commands fixturesaver)
 endif()
+find_program(FS_GZIP gzip REQUIRED)
+set(fs_docs "")
+foreach(command ${fs_commands})
+  file(MAKE_DIRECTORY ${fs_generated}/bin)
+  file(CREATE_LINK ${FS_INSTALL_PATH}/${command} ${fs_generated}/bin/${command} SYMBOLIC)
+  install(FILES ${fs_generated}/bin/${command} DESTINATION usr/bin)
+  configure_file(${fs_packaging_dir}/linux/${command}.1.in ${fs_generated}/man/${command}.1 @ONLY)
+  list(APPEND fs_docs ${fs_generated}/man/${command}.1)
+endforeach()
+
+# Debian's documents of the package: the copyright in the machine-readable format (whose
+# Format line is taken from dpkg's own, as every Debian package writes it) and the changelog.
+# A package built by its own authors is a native one, so its changelog is changelog.gz.
+file(STRINGS /usr/share/doc/dpkg/copyright FS_COPYRIGHT_FORMAT LIMIT_COUNT 1 REGEX "^Format: ")
+if(NOT FS_COPYRIGHT_FORMAT)
+  # Outside Debian the programs still build; the package's checks refuse such a copyright file.
+  message(WARNING "No Format line in /usr/share/doc/dpkg/copyright: the package's copyright file has none")
+endif()
+set(fs_doc_folder usr/share/doc/${FS_PACKAGE_NAME})
+configure_file(${fs_packaging_dir}/linux/copyright.in ${fs_generated}/doc/copyright @ONLY)
+configure_file(${fs_packaging_dir}/linux/changelog.in ${fs_generated}/doc/changelog @ONLY)
+list(APPEND fs_docs ${fs_generated}/doc/changelog)
+install(FILES ${fs_generated}/doc/copyright DESTINATION ${fs_doc_folder})
+install(FILES ${fs_generated}/doc/changelog.gz DESTINATION ${fs_doc_folder})
+foreach(command ${fs_commands})
+  install(FILES ${fs_generated}/man/${command}.1.gz DESTINATION usr/share/man/man1)
+endforeach()
+# Compressed as Debian wants them: best compression, no name or time stamp inside.
+set(fs_compressed "")
+foreach(doc ${fs_docs})
+  add_custom_command(OUTPUT ${doc}.gz COMMAND ${FS_GZIP} -9nf -k ${doc} DEPENDS ${doc} VERBATIM)
+  list(APPEND fs_compressed ${doc}.gz)
+endforeach()
+add_custom_target(package_documents ALL DEPENDS ${fs_compressed})
+
+# What software centres show (AppStream); its id is the publisher's domain reversed.
+string(REPLACE "." ";" fs_domain_parts "${FS_PUBLISHER_DOMAIN}")
+list(REVERSE fs_domain_parts)
+list(JOIN fs_domain_parts "." fs_reversed_domain)
+string(REPLACE "-" "_" fs_appstream_name "${FS_PACKAGE_NAME}")
+set(FS_APPSTREAM_ID "${fs_reversed_domain}.${fs_appstream_name}")
+configure_file(${fs_packaging_dir}/linux/metainfo.xml.in ${fs_generated}/${FS_APPSTREAM_ID}.metainfo.xml @ONLY)
+if(TARGET fixturesaver)
+  install(FILES ${fs_generated}/${FS_APPSTREAM_ID}.metainfo.xml DESTINATION usr/share/metainfo)
+endif()
+configure_file(${fs_packaging_dir}/linux/lintian-overrides.in ${fs_generated}/lintian-overrides @ONLY)
+install(FILES ${fs_generated}/lintian-overrides DESTINATION usr/share/lintian/overrides RENAME ${FS_PACKAGE_NAME})
 
 configure_file(${fs_packaging_dir}/linux/saver.desktop.in ${fs_generated}/${FS_PACKAGE_NAME}.desktop @ONLY)
 configure_file(${fs_packaging_dir}/linux/settings.desktop.in ${fs_generated}/${FS_PACKAGE_NAME}-settings.desktop @ONLY)

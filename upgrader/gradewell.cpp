@@ -148,6 +148,21 @@ std::string failureText(const std::string& description) {
     return "The Marrowfen Gradewell couldn't upgrade your screensaver: " + CRLF + CRLF + description;
 }
 
+std::optional<std::string> standardOptionAnswer(const std::string& commandText) {
+    if (commandText == "--help")
+        return "Usage: Gradewell FILE\n"
+               "       Gradewell --help | --version\n"
+               "\n"
+               "Installs FILE, a club database downloaded from the publisher's site, for the screensaver\n"
+               "installed beside Gradewell: the file is copied whole into Gradewell's own folder, named\n"
+               "after the short name on its first line with \".sdf\" added, in place of the database there.\n"
+               "That folder belongs to the administrator, so run it as root. A box tells how it went.\n"
+               "\n"
+               "The whole command line is the file's name: blanks stay part of it.\n";
+    if (commandText == "--version") return "Gradewell (the Marrowfen Gradewell) " GRADEWELL_VERSION "\n";
+    return std::nullopt;
+}
+
 std::string argumentText(const std::string& commandLine) {
     std::size_t end;
     if (!commandLine.empty() && commandLine.front() == '"') {

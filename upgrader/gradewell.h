@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Module1 {
@@ -61,6 +62,11 @@ TextResult readFirstLine(const std::string& fileName);
 // The entry routine: installs the file named by the command text, tells the user how it went,
 // and returns when the user has confirmed the message.
 void entryRoutine(Port& port);
+
+// The text a Linux program prints on standard output for a command text of "--help" or
+// "--version" alone; nothing for every other command text, which names a database. (On Windows
+// these are paths like any other.)
+std::optional<std::string> standardOptionAnswer(const std::string& commandText);
 
 // The three messages, for the platforms' tests and for anyone checking a box's texts.
 std::string refusalTitle();

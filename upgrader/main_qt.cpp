@@ -1,6 +1,11 @@
 // Gradewell: the upgrade assistant on a Linux desktop.
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
+
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "upgrader/platform_qt.h"
 
@@ -21,6 +26,11 @@ int main(int argc, char** argv) {
     // The port takes the arguments before Qt does: Qt would read a path such as "-style" as an
     // option of its own.
     Module1::QtPort port(argc, argv);
+    // Answered on the terminal, without a display.
+    if (const std::optional<std::string> answer = Module1::standardOptionAnswer(port.commandText())) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platformsToTry());
     int qtArgc = 1;
@@ -28,6 +38,8 @@ int main(int argc, char** argv) {
     const bool noDisplay =
         QGuiApplication::platformName() == QLatin1String("offscreen") && !chosen.split(';').contains("offscreen");
     port.setNoDisplay(noDisplay);
+    // The crest on its boxes, from the images installed beside the programs.
+    QApplication::setWindowIcon(QIcon(QApplication::applicationDirPath() + QStringLiteral("/images/fixturesaver.png")));
     Module1::entryRoutine(port);
     // Nobody saw a box: a caller (a script, a terminal) learns from the status that it must read
     // the message.

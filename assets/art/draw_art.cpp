@@ -1,6 +1,11 @@
 // Draws the club's own art: the crest, the four player portraits and the program icon.
 // Halmoor FC is our own club; nothing here copies any real club's marks.
-// Usage: draw_art FOLDER   (writes crest.png, player1.png .. player4.png, fixturesaver.png)
+// Usage: draw_art IMAGES [ICONS]
+//   IMAGES: crest.png, player1.png .. player4.png, fixturesaver.png (the dialog's window icon)
+//   ICONS:  crest-16.png .. crest-256.png, crest.svg and installer.png (assets/art/make-icons.sh
+//           turns them into the Windows icon file and the installer's bitmap)
+#include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -8,8 +13,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -17,6 +24,68 @@ const QColor kGreen(22, 84, 52);
 const QColor kGold(226, 176, 58);
 const QColor kHeather(142, 88, 150);
 const QColor kCream(246, 238, 218);
+
+// One outline of a picture: filled with `brush`, drawn round with `pen`, and kept inside the
+// picture's clip when `clipped`. A picture made of these paints on a QPainter and writes itself
+// as SVG from the same shapes, so the scalable icon is the raster art and no copy of it.
+struct Shape {
+    QPainterPath path;
+    QPen pen = Qt::NoPen;
+    QBrush brush = Qt::NoBrush;
+    bool clipped = false;
+};
+
+struct Picture {
+    std::vector<Shape> shapes;
+    QPainterPath clip;
+
+    void add(QPainterPath path, QPen pen, QBrush brush, bool clipped = false) {
+        shapes.push_back({std::move(path), std::move(pen), std::move(brush), clipped});
+    }
+    void paint(QPainter& p) const {
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const Shape& shape : shapes) {
+            p.save();
+            if (shape.clipped) p.setClipPath(clip);
+            p.setPen(shape.pen);
+            p.setBrush(shape.brush);
+            p.drawPath(shape.path);
+            p.restore();
+        }
+    }
+};
+
+QPainterPath polygonPath(const QPolygonF& polygon) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath ellipsePath(QPointF centre, double radius) {
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath linePath(QPointF from, QPointF to) {
+    QPainterPath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
+// Text as the outlines of its glyphs, centred in `box`: an icon must not depend on the fonts of
+// the machine that shows it.
+QPainterPath textPath(const QString& text, const QFont& font, QRectF box) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(text);
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    path.translate(box.center().x() - width / 2, baseline);
+    return path;
+}
 
 QPainterPath shield(QRectF r) {
     QPainterPath p;
@@ -31,64 +100,59 @@ QPainterPath shield(QRectF r) {
     return p;
 }
 
-void drawBall(QPainter& p, QPointF centre, double radius) {
-    p.setPen(QPen(Qt::black, radius * 0.08));
-    p.setBrush(Qt::white);
-    p.drawEllipse(centre, radius, radius);
+void addBall(Picture& picture, QPointF centre, double radius) {
+    picture.add(ellipsePath(centre, radius), QPen(Qt::black, radius * 0.08), Qt::white);
     // A pentagon in the middle and five half patches at the rim.
     QPolygonF pentagon;
     for (int i = 0; i < 5; ++i) {
         const double a = (-90 + i * 72) * 3.14159265 / 180;
         pentagon << centre + QPointF(std::cos(a), std::sin(a)) * radius * 0.38;
     }
-    p.setBrush(Qt::black);
-    p.drawPolygon(pentagon);
-    p.setPen(QPen(Qt::black, radius * 0.07));
+    picture.add(polygonPath(pentagon), QPen(Qt::black, radius * 0.08), Qt::black);
     for (int i = 0; i < 5; ++i) {
         const double a = (-90 + i * 72) * 3.14159265 / 180;
-        p.drawLine(pentagon[i], centre + QPointF(std::cos(a), std::sin(a)) * radius * 0.95);
+        picture.add(linePath(pentagon[i], centre + QPointF(std::cos(a), std::sin(a)) * radius * 0.95),
+                    QPen(Qt::black, radius * 0.07), Qt::NoBrush);
     }
 }
 
 // The crest: a green shield with a gold rim, the moor and its heather, a ball rising over
-// it, the club's name on a ribbon and the year it was founded.
-void drawCrest(QPainter& p, QRectF area, bool withBackground) {
-    if (withBackground) p.fillRect(area, Qt::black);
+// it, the club's name on a ribbon and the year it was founded. Its design box is 181 x 161
+// units; `area` is where that box goes. Small icons leave the `lettering` out: it would be a blur.
+Picture crest(QRectF area, bool withBackground, bool lettering = true) {
+    Picture picture;
+    if (withBackground) {
+        QPainterPath background;
+        background.addRect(area);
+        picture.add(background, Qt::NoPen, Qt::black);
+    }
     const double s = area.height() / 161.0;
     const QRectF r(area.center().x() - 62 * s, area.top() + 4 * s, 124 * s, 132 * s);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kGold, 6 * s));
-    p.setBrush(kGreen);
-    p.drawPath(shield(r));
-    p.save();
-    p.setClipPath(shield(r.adjusted(3 * s, 3 * s, -3 * s, -3 * s)));
+    picture.add(shield(r), QPen(kGold, 6 * s), kGreen);
+    picture.clip = shield(r.adjusted(3 * s, 3 * s, -3 * s, -3 * s));
     // The moor: two rolling hills, the nearer one in heather.
     QPainterPath far;
     far.moveTo(r.left(), r.top() + 80 * s);
     far.cubicTo(r.left() + 40 * s, r.top() + 58 * s, r.left() + 80 * s, r.top() + 92 * s, r.right(), r.top() + 66 * s);
     far.lineTo(r.right(), r.bottom());
     far.lineTo(r.left(), r.bottom());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(46, 120, 72));
-    p.drawPath(far);
+    far.closeSubpath();
+    picture.add(far, Qt::NoPen, QColor(46, 120, 72), true);
     QPainterPath nearHill;
     nearHill.moveTo(r.left(), r.top() + 100 * s);
     nearHill.cubicTo(r.left() + 50 * s, r.top() + 82 * s, r.left() + 90 * s, r.top() + 108 * s, r.right(),
                      r.top() + 92 * s);
     nearHill.lineTo(r.right(), r.bottom());
     nearHill.lineTo(r.left(), r.bottom());
-    p.setBrush(kHeather);
-    p.drawPath(nearHill);
-    p.setPen(QPen(kCream, 1.2 * s));
+    nearHill.closeSubpath();
+    picture.add(nearHill, Qt::NoPen, kHeather, true);
     for (int i = 0; i < 9; ++i) {
         const double x = r.left() + (14 + i * 12) * s;
-        p.drawLine(QPointF(x, r.top() + 112 * s), QPointF(x + 3 * s, r.top() + 104 * s));
+        picture.add(linePath(QPointF(x, r.top() + 112 * s), QPointF(x + 3 * s, r.top() + 104 * s)),
+                    QPen(kCream, 1.2 * s), Qt::NoBrush, true);
     }
-    p.restore();
-    drawBall(p, QPointF(r.center().x(), r.top() + 48 * s), 20 * s);
+    addBall(picture, QPointF(r.center().x(), r.top() + 48 * s), 20 * s);
     // Gold stars of the two league titles.
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGold);
     for (int side : {-1, 1}) {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
@@ -96,7 +160,7 @@ void drawCrest(QPainter& p, QRectF area, bool withBackground) {
             const double len = (i % 2 ? 3.2 : 8.0) * s;
             star << QPointF(r.center().x() + side * 40 * s, r.top() + 20 * s) + QPointF(std::cos(a), std::sin(a)) * len;
         }
-        p.drawPolygon(star);
+        picture.add(polygonPath(star), Qt::NoPen, kGold);
     }
     // The ribbon across the foot of the shield.
     const QRectF ribbon(area.center().x() - 80 * s, area.top() + 118 * s, 160 * s, 26 * s);
@@ -108,20 +172,17 @@ void drawCrest(QPainter& p, QRectF area, bool withBackground) {
     band.quadTo(ribbon.center().x(), ribbon.bottom() - 10 * s, ribbon.left(), ribbon.bottom());
     band.lineTo(ribbon.left() + 8 * s, ribbon.center().y() + 4 * s);
     band.closeSubpath();
-    p.setPen(QPen(QColor(120, 80, 10), 1.5 * s));
-    p.setBrush(kGold);
-    p.drawPath(band);
+    picture.add(band, QPen(QColor(120, 80, 10), 1.5 * s), kGold);
+    if (!lettering) return picture;
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setBold(true);
     font.setPixelSize(static_cast<int>(15 * s));
     font.setLetterSpacing(QFont::PercentageSpacing, 108);
-    p.setFont(font);
-    p.setPen(kGreen);
-    p.drawText(ribbon.adjusted(0, 0, 0, -3 * s), Qt::AlignCenter, QStringLiteral("HALMOOR FC"));
+    picture.add(textPath(QStringLiteral("HALMOOR FC"), font, ribbon.adjusted(0, 0, 0, -3 * s)), Qt::NoPen, kGreen);
     font.setPixelSize(static_cast<int>(9 * s));
-    p.setFont(font);
-    p.setPen(kGold);
-    p.drawText(QRectF(r.left(), r.top() + 64 * s, r.width(), 14 * s), Qt::AlignCenter, QStringLiteral("EST. 1894"));
+    picture.add(textPath(QStringLiteral("EST. 1894"), font, QRectF(r.left(), r.top() + 64 * s, r.width(), 14 * s)),
+                Qt::NoPen, kGold);
+    return picture;
 }
 
 struct Player {
@@ -240,10 +301,109 @@ void drawPlayer(QPainter& p, const Player& pl, QSize size) {
     p.drawText(QRectF(0, h * 0.74, w, h * 0.24), Qt::AlignCenter, QString::number(pl.number));
 }
 
+// The crest as a square icon of `size` pixels, as large as the square allows.
+Picture crestIcon(int size) {
+    // The crest's outer edges in its design units: the ribbon and its outline across, the rim of
+    // the shield to the foot of the ribbon down.
+    const double across = 162, top = 1, bottom = 145;
+    const double s = size / across;
+    const double areaTop = size / 2.0 - (top + bottom) / 2 * s;
+    return crest(QRectF(size / 2.0 - 90.5 * s, areaTop, 181 * s, 161 * s), false, size >= 48);
+}
+
+QString number(double value) { return QString::number(value, 'g', 6); }
+
+QString colour(const QColor& c) { return c.name(QColor::HexRgb); }
+
+// SVG path data of a QPainterPath (quadratic segments are already cubic ones in it).
+QString pathData(const QPainterPath& path) {
+    QString d;
+    QPointF start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const bool lastOfSubpath = i + 1 == path.elementCount() || path.elementAt(i + 1).isMoveTo();
+        if (e.isMoveTo()) {
+            start = e;
+            d += QStringLiteral("M%1 %2").arg(number(e.x), number(e.y));
+        } else if (e.isLineTo()) {
+            // A closed subpath ends on its start: SVG closes it so that a stroke joins there.
+            d += lastOfSubpath && QPointF(e) == start ? QStringLiteral("Z")
+                                                      : QStringLiteral("L%1 %2").arg(number(e.x), number(e.y));
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                     .arg(number(e.x), number(e.y), number(c2.x), number(c2.y), number(end.x), number(end.y));
+            i += 2;
+        }
+    }
+    return d;
+}
+
+QString svgAttributes(const Shape& shape) {
+    QString a;
+    a += shape.brush.style() == Qt::NoBrush ? QStringLiteral(" fill=\"none\"")
+                                            : QStringLiteral(" fill=\"%1\"").arg(colour(shape.brush.color()));
+    if (shape.path.fillRule() == Qt::OddEvenFill) a += QStringLiteral(" fill-rule=\"evenodd\"");
+    if (shape.pen.style() == Qt::NoPen) return a;
+    const char* cap = shape.pen.capStyle() == Qt::FlatCap ? "butt" : shape.pen.capStyle() == Qt::RoundCap ? "round" : "square";
+    const char* join = shape.pen.joinStyle() == Qt::MiterJoin ? "miter" : shape.pen.joinStyle() == Qt::RoundJoin ? "round" : "bevel";
+    a += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linecap=\"%3\" stroke-linejoin=\"%4\"")
+             .arg(colour(shape.pen.color()), number(shape.pen.widthF()), QLatin1String(cap), QLatin1String(join));
+    return a;
+}
+
+QString svg(const Picture& picture, int size, const QString& title) {
+    QString out = QStringLiteral(
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
+                      "<title>%2</title>\n")
+                      .arg(size)
+                      .arg(title);
+    if (!picture.clip.isEmpty())
+        out += QStringLiteral("<defs><clipPath id=\"clip\"><path d=\"%1\"/></clipPath></defs>\n").arg(pathData(picture.clip));
+    for (const Shape& shape : picture.shapes) {
+        out += QStringLiteral("<path d=\"%1\"%2%3/>\n")
+                   .arg(pathData(shape.path), svgAttributes(shape),
+                        shape.clipped ? QStringLiteral(" clip-path=\"url(#clip)\"") : QString());
+    }
+    return out + QStringLiteral("</svg>\n");
+}
+
+// The picture of the installer's welcome and finish pages, 164 x 314 pixels as the pages show it:
+// the crest on the club's green, and what the program is.
+QImage installerPicture() {
+    QImage image(164, 314, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient green(0, 0, 0, image.height());
+    green.setColorAt(0, kGreen.darker(160));
+    green.setColorAt(1, kGreen);
+    p.fillRect(image.rect(), green);
+    p.fillRect(QRectF(image.width() - 4, 0, 4, image.height()), kGold);
+    crest(QRectF(0, 36, 160, 142), false).paint(p);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setBold(true);
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(kGold);
+    p.drawText(QRectF(0, 196, 160, 22), Qt::AlignCenter, QStringLiteral("FAN"));
+    p.drawText(QRectF(0, 218, 160, 22), Qt::AlignCenter, QStringLiteral("SCREENSAVER"));
+    p.setPen(QPen(kGold, 1.5));
+    p.drawLine(QPointF(40, 250), QPointF(120, 250));
+    return image;
+}
+
 bool save(const QImage& image, const QString& path) {
     if (image.save(path)) return true;
     std::fprintf(stderr, "draw_art: cannot write %s\n", qPrintable(path));
     return false;
+}
+
+QImage icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    crestIcon(size).paint(p);
+    return image;
 }
 
 }  // namespace
@@ -251,20 +411,20 @@ bool save(const QImage& image, const QString& path) {
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: draw_art FOLDER\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: draw_art IMAGES [ICONS]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     bool ok = true;
 
     // 181 x 161 and 124 x 186 pixels: the crest and portraits at their design sizes at 96 DPI.
-    QImage crest(181, 161, QImage::Format_RGB32);
+    QImage crestImage(181, 161, QImage::Format_RGB32);
     {
-        QPainter p(&crest);
-        drawCrest(p, QRectF(0, 0, 181, 161), true);
+        QPainter p(&crestImage);
+        crest(QRectF(0, 0, 181, 161), true).paint(p);
     }
-    ok &= save(crest, folder + QStringLiteral("/crest.png"));
+    ok &= save(crestImage, folder + QStringLiteral("/crest.png"));
 
     const Player players[4] = {
         {QColor(241, 200, 170), QColor(92, 58, 30), 0, 1, false},
@@ -281,12 +441,22 @@ int main(int argc, char** argv) {
         ok &= save(portrait, folder + QStringLiteral("/player%1.png").arg(i + 1));
     }
 
-    QImage icon(64, 64, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    {
-        QPainter p(&icon);
-        drawCrest(p, QRectF(0, 0, 64, 58), false);
+    // The settings dialog's window icon.
+    ok &= save(icon(64), folder + QStringLiteral("/fixturesaver.png"));
+    if (argc < 3) return ok ? 0 : 1;
+
+    // The programs' icons: the sizes of the desktop's icon themes and of Windows' icon files,
+    // the scalable one, and the installer's picture.
+    const QString icons = QString::fromLocal8Bit(argv[2]);
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok &= save(icon(size), icons + QStringLiteral("/crest-%1.png").arg(size));
+    QFile scalable(icons + QStringLiteral("/crest.svg"));
+    if (scalable.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ok &= scalable.write(svg(crestIcon(256), 256, QStringLiteral("Halmoor FC crest")).toUtf8()) > 0;
+    } else {
+        std::fprintf(stderr, "draw_art: cannot write %s\n", qPrintable(scalable.fileName()));
+        ok = false;
     }
-    ok &= save(icon, folder + QStringLiteral("/fixturesaver.png"));
+    ok &= save(installerPicture(), icons + QStringLiteral("/installer.png"));
     return ok ? 0 : 1;
 }

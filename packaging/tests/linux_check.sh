@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the Debian package. `contents` reads the package file alone; the others install it on
-# this machine for real, in this order, and need root (they are skipped otherwise):
+# Checks the Debian package. `contents` (places, modes, launchers, icons, manual pages, hardening,
+# metainfo, copyright and changelog) and `lintian` read the package file alone; the others install
+# it on this machine for real, in this order, and need root (they are skipped otherwise):
 #   install                 apt-get installs it: every file in place, the file type known, Gradewell its handler
 #   upgrade_keeps_database  reinstalling keeps a newer club database and replaces an older one
 #   open_database           opening a database from the desktop runs Gradewell through pkexec: refused for a
@@ -103,8 +104,8 @@ status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || echo
 
 # Every path in the places the package writes to, so what is left after removal can be found.
 snapshot() {
-    find /opt /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/polkit-1/actions -xdev 2>/dev/null |
-        sort
+    find /opt /usr/bin /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/man/man1 \
+         /usr/share/doc /usr/share/metainfo /usr/share/lintian/overrides /usr/share/polkit-1/actions -xdev 2>/dev/null | sort
 }
 
 content_type() {
@@ -114,6 +115,9 @@ content_type() {
 case $check in
 contents)
     allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z]+)?\.desktop"
+    allowed+="|usr/bin|usr/bin/(fixturesaver|Gradewell)|usr/share/man|usr/share/man/man1(/(fixturesaver|Gradewell)\.1\.gz)?"
+    allowed+="|usr/share/doc|usr/share/doc/$package(/(copyright|changelog\.gz))?|usr/share/metainfo(/[a-z0-9_.]+\.metainfo\.xml)?"
+    allowed+="|usr/share/lintian|usr/share/lintian/overrides(/$package)?|usr/share/icons/hicolor/scalable(/apps(/$package\.svg)?)?"
     allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?"
     allowed+="|usr/share/polkit-1|usr/share/polkit-1/actions(/[a-z0-9.-]+\.$package\.install-database\.policy)?)$"
     allowed+="|^/usr/share/xscreensaver(/config(/fixturesaver\.xml)?)?$"
@@ -123,7 +127,8 @@ contents)
     # Owned by root, writable by root alone: the programs must not be changed by users.
     dpkg-deb -c "$deb" | awk '$2 != "root/root" { print "FAIL: " $6 " is owned by " $2; bad = 1 } END { exit bad }' >&2 ||
         exit 1
-    dpkg-deb -c "$deb" | awk 'substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w" { print "FAIL: " $6 " is writable by others"; bad = 1 } END { exit bad }' >&2 ||
+    # (A link's own mode is not used.)
+    dpkg-deb -c "$deb" | awk 'substr($1, 1, 1) != "l" && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w") { print "FAIL: " $6 " is writable by others"; bad = 1 } END { exit bad }' >&2 ||
         exit 1
 
     extract
@@ -220,6 +225,92 @@ contents)
         [[ -x "$root/DEBIAN/$script" ]] || fail "the package's $script is missing or not executable"
         sh -n "$root/DEBIAN/$script" || fail "the package's $script does not parse"
     done
+
+    # One brand: the crest in every size of the icon theme, and as SVG drawing the same picture.
+    icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/$package-gradewell.desktop")
+    [[ "$icon" == "$package" ]] || fail "Gradewell's entry has the icon '$icon', not the package's"
+    grep -q "<icon name=\"$package\"/>" "$xml" || fail "the file type has not the package's icon"
+    for size in 16 22 24 32 48 64 128 256; do
+        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$package.png"
+        [[ -f "$png" ]] || fail "no ${size}x${size} icon"
+        [[ "$(identify -format '%wx%h' "$png")" == "${size}x${size}" ]] ||
+            fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$png")"
+    done
+    svg="$root/usr/share/icons/hicolor/scalable/apps/$package.svg"
+    xmllint --noout "$svg" || fail "the SVG icon is not well-formed"
+    gdk-pixbuf-thumbnailer -s 256 "$svg" "$state/svg.png" || fail "the SVG icon cannot be drawn"
+    difference=$(compare -metric RMSE "$state/svg.png" "$root/usr/share/icons/hicolor/256x256/apps/$package.png" null: 2>&1 |
+                 sed -n 's/.*(\(.*\)).*/\1/p' || true)
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.02) }' ||
+        fail "the SVG icon draws another picture than the PNG ones (difference $difference)"
+
+    # Every launcher can be found by what it is about.
+    for desktop in "$root"/usr/share/applications/*.desktop; do
+        grep -q '^Keywords=.\+;$' "$desktop" || fail "$(basename "$desktop") has no Keywords"
+    done
+
+    # The commands on the path link to the programs, and each has its manual page.
+    for program in "$root$folder"/Gradewell "$root$folder"/fixturesaver; do
+        [[ -e "$program" ]] || continue
+        name=$(basename "$program")
+        [[ "$(readlink "$root/usr/bin/$name")" == "$folder/$name" ]] || fail "/usr/bin/$name does not link to $folder/$name"
+        page="$root/usr/share/man/man1/$name.1.gz"
+        [[ -f "$page" ]] || fail "$name has no manual page"
+        gzip -t "$page" || fail "$name's manual page is not gzip"
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [[ -z "$warnings" ]] || fail "$name's manual page has faults: $warnings"
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+        for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" "SEE ALSO"; do
+            grep -q "^$heading" <<<"$text" || fail "$name's manual page has no $heading"
+        done
+        grep -q -- "--help | --version" <<<"$text" || fail "$name's manual page does not name --help and --version"
+
+        # Debian's hardening, read back from the program as it is packaged (lintian's check
+        # below also looks for calls that are not fortified).
+        header=$(readelf -h "$program"); dynamic=$(readelf -d "$program")
+        segments=$(readelf -lW "$program"); symbols=$(readelf --dyn-syms -W "$program")
+        grep -q 'Type: *DYN' <<<"$header" || fail "$name is not position-independent"
+        grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$name is not a PIE executable"
+        grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' <<<"$dynamic" || fail "$name is not linked with -z now"
+        grep -q GNU_RELRO <<<"$segments" || fail "$name has no read-only relocations"
+        grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+    done
+
+    # What software centres read.
+    metainfo=$(compgen -G "$root/usr/share/metainfo/*.metainfo.xml" | head -n 1)
+    if [[ -x "$bin/fixturesaver" ]]; then
+        [[ -n "$metainfo" ]] || fail "the package has no AppStream metainfo"
+        appstreamcli validate --no-net --pedantic "$metainfo" >"$state/appstream.txt" 2>&1 ||
+            fail "the AppStream metainfo is not valid: $(cat "$state/appstream.txt")"
+        ! grep -E '^[EW]:' "$state/appstream.txt" || fail "the AppStream metainfo has errors or warnings"
+        grep -q "<launchable type=\"desktop-id\">$package.desktop</launchable>" "$metainfo" ||
+            fail "the AppStream metainfo does not name the saver's launcher"
+    fi
+
+    # Debian's documents of the package: the copyright in the machine-readable format, and the
+    # changelog of this very version.
+    doc="$root/usr/share/doc/$package"
+    head -n 1 "$doc/copyright" | grep -q '^Format: .*/copyright-format/1\.0/$' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'Files: \*' "$doc/copyright" || fail "the copyright file does not cover every file"
+    version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l- -S Version)
+    [[ "$version" == "$(dpkg-deb -f "$deb" Version)" ]] ||
+        fail "the changelog's last entry is $version, the package $(dpkg-deb -f "$deb" Version)"
+    ;;
+
+lintian)
+    # Debian's checker of packages, with the overrides the package itself carries: nothing may
+    # remain, at any level down to the pedantic one.
+    command -v lintian >/dev/null || { echo "needs lintian: skipped"; exit 77; }
+    lintian --info --pedantic --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' >"$state/lintian.txt" || true
+    if [[ -s "$state/lintian.txt" ]]; then
+        cat "$state/lintian.txt" >&2
+        fail "lintian reports $(grep -c '^[EWIPX]:' "$state/lintian.txt") tags"
+    fi
+    lintian --info --pedantic --show-overrides "$deb" >"$state/overrides.txt" 2>&1 || true
+    sed -n 's/^O: [^:]*: \([^ ]*\).*/\1/p' "$state/overrides.txt" | sort -u >"$state/overridden.txt"
+    [[ "$(cat "$state/overridden.txt")" == "dir-or-file-in-opt" ]] ||
+        fail "lintian tags overridden beyond the folder in /opt: $(cat "$state/overridden.txt")"
     ;;
 
 install)
@@ -279,6 +370,15 @@ install)
     PATH="$tools" /bin/sh "/var/lib/dpkg/info/$package.postinst" configure ||
         fail "the install script fails where the desktop's cache tools are missing"
     cmp "$sample" "$database" || fail "running the install script again changed the database"
+
+    # The commands as a user types them: on the path, with their manual pages, and without a display.
+    for name in fixturesaver Gradewell; do
+        [[ -e "$folder/$name" ]] || continue
+        out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin HOME=/ "$name" --version) ||
+            fail "$name --version fails as installed"
+        grep -q "^$name " <<<"$out" || fail "$name --version printed: $out"
+        [[ "$(man -w "$name" 2>/dev/null)" == "/usr/share/man/man1/$name.1.gz" ]] || fail "man $name finds no page"
+    done
     ;;
 
 upgrade_keeps_database)

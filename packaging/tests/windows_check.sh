@@ -3,6 +3,7 @@
 # cases run in this order and share the prefix:
 #   install               a silent install puts the files into C:\windows under their names and
 #                         registers Gradewell for .sdf, taking the default only where nobody had it
+#   icons                 the installer and the programs it installed carry the crest in every size
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
 #   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does
@@ -180,6 +181,32 @@ install)
     # It asks for administrator rights in its manifest.
     grep -aq 'level="requireAdministrator"' "$installer" || fail "the installer does not ask for administrator rights"
     ;;
+icons)
+    # One brand: the installer and every program it installed carry the crest, in each size
+    # Windows asks for, read back from their resources.
+    command -v wrestool >/dev/null || { echo "needs wrestool (icoutils): skipped"; exit 77; }
+    crest="$PACKAGING_ROOT/assets/icons/crest-256.png"
+    programs=("$installer")
+    while IFS=$'\t' read -r name _; do
+        [[ "$name" =~ \.(exe|scr)$ ]] && programs+=("$windows/$name")
+    done <"$contents"
+    for program in "${programs[@]}"; do
+        shown=$(basename "$program")
+        ico="$PACKAGING_STATE/$shown.ico"
+        # The first icon group is the one Explorer shows.
+        wrestool -x -t 14 "$program" 2>/dev/null >"$ico" || true
+        [[ -s "$ico" ]] || fail "$shown has no icon"
+        sizes=$(identify -format '%wx%h ' "$ico" 2>/dev/null | xargs -n 1 | sort -n -u | xargs)
+        [[ "$sizes" == "16x16 24x24 32x32 48x48 64x64 128x128 256x256" ]] || fail "$shown's icon has the sizes $sizes"
+        largest=$(identify -format '%w %p\n' "$ico" | sort -n | tail -n 1 | cut -d' ' -f2)
+        difference=$(compare -metric RMSE "$ico[$largest]" "$crest" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+        awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.01) }' ||
+            fail "$shown's icon is not the crest (difference $difference)"
+    done
+    # The database files show the screen saver's icon.
+    saver=$(awk -F'\t' '$1 ~ /\.scr$/ {print $1}' "$contents")
+    [[ -z "$saver" ]] || expect_value "HKCR\\$progid\\DefaultIcon" "" "C:\\windows\\$saver,0"
+    ;;
 open_database)
     # As a person would: a downloaded file in a folder with blanks, opened through the shell.
     downloads="$WINEPREFIX/drive_c/users/Public/My Downloads"
@@ -243,17 +270,18 @@ set_saver)
     # the file it is given the screen saver.
     wine reg add 'HKCR\scrfile\shell\install\command' /ve /f \
         /d "\"C:\\windows\\system32\\reg.exe\" add \"$desktop\" /v SCRNSAVE.EXE /d \"%l\" /f" >/dev/null
-    # Installing by hand offers it, ticked: Install, then Close, as a person would press them.
+    # Installing by hand offers it, ticked: Next on the welcome page, Install, then Finish, as a
+    # person would press them.
     wine "$installer" >/dev/null 2>&1 &
     setup=$!
-    for page in Install Close; do
+    for page in Next Install Finish; do
         window=$(find_window ' Setup ?$' 100)
         [[ -n "$window" ]] || { kill "$setup" 2>/dev/null || true; fail "the installer showed no window for $page"; }
         sleep 0.5   # the page's buttons come up after its window
         xdotool windowfocus --sync "$window" key --clearmodifiers Return
         sleep 1
     done
-    ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Close"; }
+    ended "$setup" || { kill "$setup" 2>/dev/null || true; fail "the installer did not end after Finish"; }
     value_becomes "$desktop" SCRNSAVE.EXE "C:\\windows\\$saver" || fail "installing by hand did not set the screen saver"
     # A silent install sets it only when asked.
     wine reg delete "$desktop" /v SCRNSAVE.EXE /f >/dev/null

@@ -9,6 +9,7 @@
 ;   ICON      (optional: the installer's icon)
 ;   SIGN_COMMAND (optional: signs a file named by %1; the installer and its uninstaller are
 ;                 signed with it, and the programs come in signed already)
+;   BITMAP    (optional: the picture of the welcome and finish pages, 164 x 314)
 ;
 ; Silent use: setup.exe /S [/SETSAVER]; uninstall: <devname>-uninstall.exe /S.
 
@@ -77,10 +78,32 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+!ifdef BITMAP
+  !define MUI_WELCOMEFINISHPAGE_BITMAP "${BITMAP}"
+  !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${BITMAP}"
+!endif
+
+; Installing: welcome, the choice of the screen saver, the files, and the end.
+!define MUI_WELCOMEPAGE_TITLE "Welcome to the ${PRODUCT_NAME}"
+!define MUI_WELCOMEPAGE_TEXT "This installs the ${PRODUCT_NAME}: the club's coming fixtures, trivia and news, full screen, and Gradewell, which installs a newer club database from ${PUBLISHER}.$\r$\n$\r$\nThey go into the Windows folder, where screen savers live.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "The ${PRODUCT_NAME} is installed"
+!define MUI_FINISHPAGE_TEXT "Choose it under Screen Saver in the Windows settings (Personalization, Lock screen). Database files (.sdf) downloaded from the club's site open with Gradewell.$\r$\n$\r$\nClick Finish to close Setup."
+!insertmacro MUI_PAGE_FINISH
+
+; Removing: the confirm page says what goes, so that nobody reads it as removing the Windows folder.
+!define MUI_WELCOMEPAGE_TITLE "Removing the ${PRODUCT_NAME}"
+!define MUI_WELCOMEPAGE_TEXT "This removes the files of the ${PRODUCT_NAME} from the Windows folder: the screen saver, Gradewell, the club database and the saved settings. Nothing else in the Windows folder is touched.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_UNPAGE_WELCOME
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Only the files of the ${PRODUCT_NAME} are removed from the Windows folder below: the screen saver, Gradewell, the club database and the saved settings."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Removing from:"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "The ${PRODUCT_NAME} is removed"
+!define MUI_FINISHPAGE_TEXT "Its files are gone from the Windows folder.$\r$\n$\r$\nClick Finish to close this wizard."
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
 
 Section "!${PRODUCT_NAME}" SecProgram

@@ -161,7 +161,7 @@ TEST_F(HostWindow, TheSaverDrawsIntoItAndLeavesPointerInputAndEndingToTheHost) {
         }
     EXPECT_LT(widestRun, 110) << "a picture reaches into the message's bottom quarter";
     ASSERT_EQ(waitFor(saver, std::chrono::milliseconds(0)), -1);
-    std::system("xdotool mousemove_relative 40 30 key a 2>/dev/null");
+    ASSERT_EQ(std::system("xdotool mousemove_relative 40 30 key a 2>/dev/null"), 0) << "xdotool sent no input";
     EXPECT_EQ(waitFor(saver, std::chrono::milliseconds(800)), -1) << "input does not end a hosted saver";
 
     // A second saver in another host window is not refused as a second instance.

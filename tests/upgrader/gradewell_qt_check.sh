@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real Qt Gradewell as a file manager would, answers its message box with Enter, and
 # checks the box's title and what landed beside the installed program.
-# Usage: gradewell_qt_check.sh GRADEWELL CASE   (CASE: installs, blanks, fails, refuses, nodisplay)
+# Usage: gradewell_qt_check.sh GRADEWELL CASE   (CASE: installs, blanks, fails, refuses, nodisplay, icon)
 # Shows the box on a virtual display of its own; exits 77 (skipped) without the X tools.
 set -euo pipefail
 program=$1
@@ -62,6 +62,25 @@ nodisplay)
     [[ $status -eq 1 ]] || { echo "status $status for a failure without a display" >&2; exit 1; }
     grep -qx "Screensaver upgrade" "$work/stderr" || { echo "no failure title on stderr" >&2; exit 1; }
     grep -q "^The Marrowfen Gradewell couldn't upgrade your screensaver: " "$work/stderr" || { echo "no failure text" >&2; exit 1; }
+    ;;
+icon)
+    # The crest from the images beside the installed program, on the box's window.
+    command -v xprop >/dev/null || { echo "needs xprop: skipped"; exit 77; }
+    mkdir -p "$work/installed/images"
+    cp "$(dirname "$program")/images/fixturesaver.png" "$work/installed/images/"
+    "$work/bin/gradewell" >/dev/null 2>&1 &
+    gradewell=$!
+    window=""
+    for _ in $(seq 1 150); do
+        window=$(xdotool search --onlyvisible --name "$GRADEWELL_TITLES" 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { kill "$gradewell" 2>/dev/null; echo "no message box appeared" >&2; exit 1; }
+    icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    wait "$gradewell"
+    grep -q 'Icon (64 x 64)' <<<"$icon" || { echo "the box has no icon of the crest's size: $icon" >&2; exit 1; }
     ;;
 *)
     echo "unknown case $case" >&2

@@ -398,6 +398,24 @@ TEST_F(GradewellTest, AMissingOrTooLongWindowsDirectoryIsNamedInTheFailure) {
     EXPECT_TRUE(contents(windowsPath()).empty());
 }
 
+TEST(StandardOptions, HelpAndVersionAloneAreAnswered) {
+    const std::optional<std::string> help = standardOptionAnswer("--help");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->rfind("Usage: Gradewell FILE\n", 0), 0u) << *help;
+    EXPECT_NE(help->find("--version"), std::string::npos);
+    EXPECT_EQ(help->find('\r'), std::string::npos) << "a terminal's lines end with LF alone";
+    const std::optional<std::string> version = standardOptionAnswer("--version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->rfind("Gradewell (the Marrowfen Gradewell) ", 0), 0u) << *version;
+    EXPECT_EQ(version->find('\n'), version->size() - 1) << "one line";
+}
+
+// Any other command text is the name of a database, even one that looks like an option.
+TEST(StandardOptions, EveryOtherCommandTextNamesADatabase) {
+    for (const char* command : {"", "--HELP", "--help ", " --help", "--help x", "-h", "--versions", "/?", "a.sdf"})
+        EXPECT_FALSE(standardOptionAnswer(command)) << command;
+}
+
 TEST(ArgumentText, DropsTheProgramsNameAndTheBlanksAfterIt) {
     struct Case {
         std::string commandLine;

@@ -312,6 +312,13 @@ void invalidCommandLine() {
     messageScenario("-s", fs::invalidCommandLineTitle(), fs::invalidCommandLineText("-s"), IDI_EXCLAMATION);
 }
 
+// The Linux program's --help and --version are no switches of a Windows screen saver: here they
+// get the box like any other command line.
+void invalidHelpCommandLine() {
+    for (const std::string option : {"--help", "--version"})
+        messageScenario(option, fs::invalidCommandLineTitle(), fs::invalidCommandLineText(option), IDI_EXCLAMATION);
+}
+
 void invalidEmptyCommandLine() {
     messageScenario("", fs::invalidCommandLineTitle(), fs::invalidCommandLineText(""), IDI_EXCLAMATION);
 }
@@ -803,6 +810,7 @@ int main() {
         {"invalid-command-line", invalidCommandLine},
         {"invalid-empty-command-line", invalidEmptyCommandLine},
         {"invalid-accented-command-line", invalidAccentedCommandLine},
+        {"invalid-help-command-line", invalidHelpCommandLine},
         {"password", password},
         {"preview", preview},
         {"saver", saverRun},
