@@ -140,7 +140,9 @@ void layoutSetupWindow(Form& form) {
     webFrame.setBackColour(kMenu);  // as the frame around it
     button(form, "Command5", &webFrame, 3360, 480, 2655, 735, "&Visit Marrowfen Football Zone", verdana(9),
            "Visit Marrowfen for lots of great jokes, screensavers and more");
-    button(form, "Command4", &webFrame, 360, 480, 2295, 735, "Check for &upgrades (update fixture list)", verdana(9),
+    // As wide as its neighbour: at the designer's 2295 some systems wrap the caption into three
+    // lines, and the third is cut at the bottom.
+    button(form, "Command4", &webFrame, 360, 480, 2655, 735, "Check for &upgrades (update fixture list)", verdana(9),
            "Update your fixture list and screensaver");
     Element& delay = place(form, ElementKind::TextBox, "Text1", &settingsFrame, 120, 600, 855, 375);
     delay.setFont(verdana(9.75));

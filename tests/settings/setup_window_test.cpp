@@ -61,7 +61,7 @@ TEST_F(SetupWindowLayout, HoldsEveryControlInItsContainerAtItsPlaceInTheWindowsO
         {"Frame2", K::Frame, "", 120, 1080, 6615, 3255},
         {"Frame1", K::Frame, "Frame2", 120, 1560, 6375, 1575},
         {"Command5", K::Button, "Frame1", 3360, 480, 2655, 735},
-        {"Command4", K::Button, "Frame1", 360, 480, 2295, 735},
+        {"Command4", K::Button, "Frame1", 360, 480, 2655, 735},  // as wide as Command5
         {"Text1", K::TextBox, "Frame2", 120, 600, 855, 375},
         {"Label5", K::Label, "Frame2", 120, 240, 6255, 255},
         {"Label6", K::Label, "Frame2", 1080, 600, 5415, 735},
