@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "qt_fixture.h"
 
 namespace fs::test {
@@ -131,6 +136,42 @@ TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
     EXPECT_TRUE(platform->topLevelWindowExists(caption));
     held.unlock();
     EXPECT_FALSE(platform->topLevelWindowExists(caption));
+}
+
+TEST_F(Services, TheInstanceLockIsHeldUntilTheProcessEndsAndRefusedWhileAnotherHoldsIt) {
+    const QString path = qt::InstanceLocks::lockPath(QStringLiteral("halmoor-adapter-test-lock"));
+    ASSERT_FALSE(path.isEmpty());
+    // Encoded before the fork: the child of a threaded program may only make plain system calls.
+    const QByteArray encoded = QFile::encodeName(path);
+    // Another process holds it: a child that takes the lock and waits to be told to go.
+    int go[2], ready[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT, 0600);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char byte = locked ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    EXPECT_FALSE(platform->takeInstanceLock("halmoor-adapter-test-lock"));
+    // Its end frees the lock, with no file to clear up.
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {go[0], go[1], ready[0], ready[1]}) ::close(fd);
+    EXPECT_TRUE(platform->takeInstanceLock("halmoor-adapter-test-lock"));
+    EXPECT_TRUE(platform->takeInstanceLock("halmoor-adapter-test-lock")) << "held already";
+    const int probe = ::open(encoded.constData(), O_RDWR);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "this process holds it";
+    ::close(probe);
+    QFile::remove(path);
 }
 
 TEST(CommandText, ArgumentsJoinWithOneBlankInTheCodePage) {

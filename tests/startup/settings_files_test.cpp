@@ -8,6 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "startup/file_access.h"
 #include "startup/identity.h"
 #include "support/file_size_limit.h"
@@ -151,9 +155,18 @@ TEST_F(SettingsFiles, WriteNeverGoesThroughWhatIsPlantedUnderItsTemporaryName) {
     ASSERT_TRUE(writeConfigFile(folder.path(), "9"));
     test::TempFolder elsewhere;
     elsewhere.write("victim", "someone else's file");
-    // The first two names the write draws are taken by a link and a folder.
+    // The first two names the write draws are taken by a link (on Windows, where only an
+    // administrator makes links, by a file of someone else's that its owner holds open, so no
+    // clean-up takes it) and a folder.
     const std::string first = ".~" + std::string(16, '1'), second = ".~" + std::string(16, '2');
+#ifdef _WIN32
+    folder.write(first, "someone else's file");
+    HANDLE held = CreateFileA(folder.file(first).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
     std::filesystem::create_symlink(elsewhere.file("victim"), folder.file(first));
+#endif
     std::filesystem::create_directory(folder.file(second));
     int drawn = 0;
     setTemporaryNameBytes([&](std::size_t count) { return std::string(count, static_cast<char>(++drawn)); });
@@ -163,13 +176,23 @@ TEST_F(SettingsFiles, WriteNeverGoesThroughWhatIsPlantedUnderItsTemporaryName) {
     EXPECT_EQ(drawn, 3);
     EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "25\r\n");
     EXPECT_EQ(elsewhere.read("victim"), "someone else's file");
+#ifdef _WIN32
+    EXPECT_EQ(folder.read(first), "someone else's file");
+    CloseHandle(held);
+#else
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.file(first))));
+#endif
     EXPECT_TRUE(std::filesystem::is_directory(folder.file(second)));
 }
 
 TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
     const std::string leftover = ".~" + std::string(16, 'a');
-    const std::string notOurs[] = {".~" + std::string(15, 'a'), ".~" + std::string(16, 'A'), "~" + std::string(17, 'a')};
+    std::vector<std::string> notOurs = {".~" + std::string(15, 'a'), ".~" + std::string(16, 'g'),
+                                        "~" + std::string(17, 'a')};
+#ifndef _WIN32
+    // Windows names ignore case: there this would be the leftover itself.
+    notOurs.push_back(".~" + std::string(16, 'A'));
+#endif
     folder.write(leftover, "2");
     for (const std::string& name : notOurs) folder.write(name, "kept");
     ASSERT_TRUE(writeConfigFile(folder.path(), "12"));

@@ -100,6 +100,20 @@ TEST_F(Services, FindsATopLevelWindowByItsExactCaption) {
     EXPECT_FALSE(platform.topLevelWindowExists("Halmoor adapter test window"));
 }
 
+TEST_F(Services, TheInstanceLockIsAMutexOfTheSession) {
+    // Held by someone else (here a handle of the test's own, as another process would hold it).
+    HANDLE other = CreateMutexA(nullptr, FALSE, "Local\\halmoor-adapter-test-lock");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(platform.takeInstanceLock("halmoor-adapter-test-lock"));
+    CloseHandle(other);
+    EXPECT_TRUE(platform.takeInstanceLock("halmoor-adapter-test-lock"));
+    EXPECT_TRUE(platform.takeInstanceLock("halmoor-adapter-test-lock")) << "held already";
+    // The platform keeps it: the name now exists for anyone else.
+    HANDLE again = CreateMutexA(nullptr, FALSE, "Local\\halmoor-adapter-test-lock");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    if (again) CloseHandle(again);
+}
+
 class ProgramStart : public Services {
 protected:
     void SetUp() override {
