@@ -140,10 +140,11 @@ void entryRoutine(Port& port) {
         port.messageBox(failureText(description), failureTitle(), MessageStyle::Stop);
     };
 
-    const TextResult shortName = readFirstLine(source);
-    if (!shortName.ok()) return fail(shortName.failure);
+    const TextResult firstLine = readFirstLine(source);
+    if (!firstLine.ok()) return fail(firstLine.failure);
+    const std::string shortName = nameFromDatabase(firstLine.text);
     // The installed copy must land in the Windows directory itself, never beside it or elsewhere.
-    if (shortName.text.find_first_of("\\/:") != std::string::npos) {
+    if (shortName.find_first_of("\\/:") != std::string::npos) {
         port.messageBox(refusalText(), refusalTitle(), MessageStyle::Information);
         return;
     }
@@ -151,7 +152,7 @@ void entryRoutine(Port& port) {
     const TextResult folder = windowsDirectory(port);
     if (!folder.ok()) return fail(folder.failure);
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-    const std::string destination = folder.text + separator + shortName.text + ".sdf";
+    const std::string destination = folder.text + separator + shortName + ".sdf";
 
     const std::string failure = install(source, destination);
     if (!failure.empty()) return fail(failure);

@@ -24,9 +24,10 @@ public:
     // blanks between the two. Nothing else is removed.
     virtual std::string commandText() = 0;
 
-    // Behaves as GetWindowsDirectoryA: when the folder and its terminating NUL fit in `size`
-    // characters, writes them to `buffer` and returns the folder's length; when they do not fit,
-    // returns the size needed, terminator included; when there is no folder, returns 0.
+    // Behaves as GetWindowsDirectoryA, the folder given as a text that names files (text_path.h):
+    // when the folder and its terminating NUL fit in `size` characters, writes them to `buffer`
+    // and returns the folder's length; when they do not fit, returns the size needed, terminator
+    // included; when there is no folder, returns 0.
     virtual unsigned getWindowsDirectory(char* buffer, unsigned size) = 0;
 
     // A modal box with a single OK button; returns once the user has confirmed it.

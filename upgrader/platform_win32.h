@@ -1,4 +1,4 @@
-// Gradewell's port on Windows: the ANSI calls, as the rest of the program's texts are ANSI.
+// Gradewell's port on Windows: the wide calls, its texts held as UTF-8.
 #pragma once
 
 #include "upgrader/gradewell.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real Gradewell.exe under wine the way Explorer would, answers its message box with
 # Enter, and checks the box's title and what landed in the prefix's Windows directory.
-# Usage: gradewell_exe_check.sh GRADEWELL_EXE CASE   (CASE: installs, blanks, quoted, refuses)
+# Usage: gradewell_exe_check.sh GRADEWELL_EXE CASE   (CASE: installs, blanks, quoted, refuses, wide-path)
 # Needs WINEPREFIX (a throw-away prefix) and an X display; exits 77 (skipped) without them.
 set -euo pipefail
 exe=$1
@@ -44,6 +44,18 @@ quoted)
     ;;
 refuses)
     expect_title "$(answer_box wine "$exe")" "Couldn't upgrade!"
+    ;;
+wide-path)
+    # A download in a folder named in Cyrillic and Chinese, letters no single ANSI code page
+    # holds, and a short name with an accent in the database's Windows-1252: the file is opened
+    # and installed under its name whatever the system's code page is.
+    name="gradewell-caf$(printf '\xe9')-$$"
+    mkdir -p "$work/Загрузки-下载"
+    write_database "$name" "$work/Загрузки-下载/télécharge.sdf"
+    expect_title "$(answer_box wine "$exe" "$(winepath -w "$work/Загрузки-下载/télécharge.sdf")")" \
+        "Screensaver upgraded!"
+    cmp "$work/Загрузки-下载/télécharge.sdf" "$windows/gradewell-café-$$.sdf"
+    rm -f "$windows/gradewell-café-$$.sdf"
     ;;
 *)
     echo "unknown case $case" >&2

@@ -267,17 +267,25 @@ TEST_F(GradewellTest, ATemporaryNameThatIsTheDownloadItselfIsNotRemoved) {
     EXPECT_EQ(readBytes(windowsPath() / "halmoor.sdf.upgrading"), bytes);
 }
 
-TEST_F(GradewellTest, NamesWithCodePageCharactersAreTheSystemsOwn) {
-    // 0x80 is the euro sign in Windows-1252: the names are read in the system's code page.
+TEST_F(GradewellTest, TheDownloadsNameIsTheSystemsTextAndTheShortNameIsWindows1252) {
+    // 0x80 is the euro sign in Windows-1252, the database's code page.
     const std::string euro = "\x80uro";
-    const stdfs::path source = stdfs::path(downloads.path()) / pathFromText("t\x80l\x80" "charg\x80.sdf");
-    writeBytes(source, euro + "\r\n" + databaseBody());
-    expectSuccess(run(downloads.path() + static_cast<char>(stdfs::path::preferred_separator) + "t\x80l\x80" "charg\x80.sdf"));
+#ifdef _WIN32
+    // The command text comes from the UTF-16 command line: "télécharge Загрузки 下载.sdf", letters
+    // no single ANSI code page holds.
+    const std::string download = "t\xC3\xA9l\xC3\xA9" "charge \xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7"
+                                 "\xD0\xBA\xD0\xB8 \xE4\xB8\x8B\xE8\xBD\xBD.sdf";
+    EXPECT_EQ(pathFromText(download).wstring(), L"t\u00e9l\u00e9charge \u0417\u0430\u0433\u0440\u0443\u0437\u043a\u0438 \u4e0b\u8f7d.sdf");
+#else
+    const std::string download = "t\x80l\x80" "charg\x80.sdf";
+#endif
+    writeBytes(stdfs::path(downloads.path()) / pathFromText(download), euro + "\r\n" + databaseBody());
+    expectSuccess(run(downloads.path() + static_cast<char>(stdfs::path::preferred_separator) + download));
     std::vector<stdfs::path> installed;
     for (const auto& entry : stdfs::directory_iterator(windowsPath())) installed.push_back(entry.path().filename());
     ASSERT_EQ(installed.size(), 1u);
 #ifdef _WIN32
-    if (GetACP() != 1252) GTEST_SKIP() << "the system's code page is not Windows-1252";
+    // Whatever the system's ANSI code page is.
     EXPECT_EQ(installed[0].wstring(), L"\u20acuro.sdf");
 #else
     EXPECT_EQ(installed[0].string(), euro + ".sdf");
