@@ -9,6 +9,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read ${PROGRAM}")
 endif()
 
+# The architecture the manifest and the documents name: x64.
+if(NOT dump MATCHES "file format pei-x86-64")
+  message(FATAL_ERROR "${PROGRAM} is not an x64 program")
+endif()
+
 string(REPLACE "\n" ";" lines "${dump}")
 set(dll "")
 set(imports "")
