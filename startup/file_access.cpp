@@ -123,6 +123,14 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
     return contents;
 }
 
+bool canOpenForReading(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes) {
     std::string folder, name;
     splitPath(path, folder, name);
@@ -235,6 +243,13 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
     }
     ::close(fd);
     return contents;
+}
+
+bool canOpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes) {

@@ -16,6 +16,10 @@ constexpr std::size_t SETTINGS_FILE_LIMIT = 4096;
 // cannot be read, is no regular file (opening it never waits) or is longer.
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit);
 
+// Whether the file at `path` can be opened for reading; opening it never waits (a FIFO with no
+// writer opens at once).
+bool canOpenForReading(const std::string& path);
+
 // Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh,
 // unpredictable name no longer than the file's own (created only if nothing, not even a link,
 // is there; readable by every user), flushed, then renamed over it. On failure the new file is

@@ -101,10 +101,7 @@ SettingsFolders settingsFolders(Platform& platform) {
 }
 
 std::string folderToRead(const SettingsFolders& folders, const std::string& fileName) {
-    // Only asks whether it is there: opening it here could wait on a FIFO.
-    std::error_code ec;
-    if (!folders.user.empty() && std::filesystem::exists(fileInFolder(folders.user, fileName), ec))
-        return folders.user;
+    if (!folders.user.empty() && canOpenForReading(fileInFolder(folders.user, fileName))) return folders.user;
     return folders.program;
 }
 

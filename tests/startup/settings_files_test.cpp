@@ -8,6 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -255,6 +259,23 @@ TEST(SettingsReadOrder, TheUsersArgumentsFileElseTheOneBesideTheProgramElseTheDe
         EXPECT_EQ(s.configSwitch, c.configSwitch) << label;
     }
 }
+
+#ifndef _WIN32
+// A FIFO put in the user's folder in place of the config file stands for the user's file, but
+// asking whether it can be opened never waits for a writer, and it reads as no settings at all.
+TEST(SettingsReadOrder, AFifoInTheUsersFolderIsTheUsersFileAndNeverMakesTheStartWait) {
+    Places places;
+    put(fileInFolder(places.program, ProductIdentity::CONFIG_FILE), "9\r\n");
+    std::filesystem::create_directory(places.user);
+    ASSERT_EQ(mkfifo(fileInFolder(places.user, ProductIdentity::CONFIG_FILE).c_str(), 0600), 0);
+    const SettingsFolders folders{places.program, places.user};
+    EXPECT_EQ(folderToRead(folders, ProductIdentity::CONFIG_FILE), places.user);
+    SaverSettings s;
+    s.delaySeconds = "unset";
+    EXPECT_FALSE(readConfigFile(folders, s));
+    EXPECT_EQ(s.delaySeconds, "7");
+}
+#endif
 
 struct SaveCase {
     const char* name;
