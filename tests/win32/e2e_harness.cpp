@@ -519,10 +519,30 @@ public:
     fs::SizeF measureText(const fs::Font&, const std::string&) override { return {0, 0}; }
 };
 
+// The manifest built into the .scr, read back from the file.
+std::string builtManifest(const stdfs::path& program) {
+    HMODULE module =
+        LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    check(module != nullptr, "cannot read the resources of " + program.string());
+    std::string text;
+    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {  // RT_MANIFEST
+        if (HGLOBAL data = LoadResource(module, found))
+            text.assign(static_cast<const char*>(LockResource(data)), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
 // At whatever DPI the system runs (the Windows stage runs this at 192, 200%): the dialog's
 // client area and every native control stand where their twips put them at that DPI, inside
-// the dialog and without overlapping.
+// the dialog and without overlapping. Windows stretches the windows of a program that does not
+// declare itself DPI aware as a bitmap (blurred text), so the .scr declares per-monitor
+// awareness in its manifest. Wine scales no program so, whatever its manifest says: the manifest
+// is read back from the built file.
 void settingsAtDpi() {
+    const std::string manifest = builtManifest(stdfs::path(ownFolder()) / "fixturesaver.scr");
+    check(manifest.find(">PerMonitorV2") != std::string::npos && manifest.find(">true/pm<") != std::string::npos,
+          "the manifest of the .scr does not declare per-monitor DPI awareness");
     Saver saver("dpi");
     HWND dialog = openSettings(saver);
     waitMs(300);
