@@ -3,7 +3,8 @@
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
 #   qt       Qt 6 Widgets and its platform plugins, xcb, fonts, Xvfb and X tools for the
 #            desktop build, its tests, the run script and the benchmark; Xephyr for two monitors
-#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb, Xephyr, xdotool and ImageMagick for the wine tests
+#   windows  mingw-w64 cross compiler, wine, NSIS, Xvfb, Xephyr, xdotool and ImageMagick for the wine
+#            tests; xcb headers for the small X program that reads the pointer there
 #   packaging  what the Debian package is built and checked with (shlibdeps, desktop and MIME tools)
 # Usage: scripts/install-deps.sh base [qt] [windows] [packaging]
 set -euo pipefail
@@ -11,7 +12,7 @@ set -euo pipefail
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
   [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev libxcb-xinerama0-dev xvfb xserver-xephyr x11-xserver-utils xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola"
-  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola"
+  [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-symbola pkg-config libxcb1-dev libxcb-xfixes0-dev"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool"
 )
 # Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.

@@ -83,6 +83,11 @@ if [[ -n "$shots" ]]; then
     exit 0
 fi
 
+# The harness asks the X server for the pointer through a small Unix program of ours.
+export FS_E2E_CURSOR_PROBE="$WINE_ENV_ROOT/x11-cursor-probe"
+g++ -std=c++17 -O1 -Wall -Wextra -Werror -I "$(dirname "$0")/../tests/qt" "$(dirname "$0")/../tests/win32/x11_cursor_probe.cpp" \
+    $(pkg-config --cflags --libs xcb xcb-xfixes) -o "$FS_E2E_CURSOR_PROBE"
+
 restart
 status=0
 ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 -L two_monitors || status=1
