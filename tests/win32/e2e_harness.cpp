@@ -484,7 +484,7 @@ void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int ste
     check(topLevelWindows(saver.pid()).size() == 2, "more windows than the saver and one cover");
     waitMs(300);
     check(blackAllOver(other), "the cover is not black all over");
-    // Before arming a move of the pointer ends nothing.
+    // The pointer goes over each monitor before arming, which ends nothing.
     SetCursorPos(other.left + (other.right - other.left) / 2, other.top + (other.bottom - other.top) / 2);
     waitMs(150);
     check(!pointerShows(), "the pointer shows over the cover");
