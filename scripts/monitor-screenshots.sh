@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of several monitors and of 200% for docs/screenshots/: the Linux saver on
 # two monitors joined by Xinerama (Xephyr), the Linux saver and settings dialog at 200%
-# (Xft.dpi 192 on Xvfb), and the Windows build under wine on two monitors at 96 and at 192 DPI.
+# (Xft.dpi 192 on Xvfb), the Windows build under wine on two monitors at 96 and at 192 DPI, and
+# its settings dialog at 192 DPI.
 # Usage: scripts/monitor-screenshots.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,7 @@ xvfb-run -a -s "-screen 0 2048x1536x24 -nolisten tcp -noreset" bash -c "
     xdotool key Escape; wait"
 
 scripts/two-monitors.sh scripts/wine-two-monitors.sh build/windows "$out"
+# The dialog at 192 DPI on one monitor wide enough for its 7 inches (1346 pixels and a frame; the
+# primary of the two has 1280).
+xvfb-run -a -s "-screen 0 2048x1536x24 -nolisten tcp" scripts/wine-two-monitors.sh build/windows "$out" dialog
 ls "$out"

@@ -28,7 +28,16 @@ ctest --test-dir build/windows -j "$jobs" --output-on-failure --timeout 300 --re
 
 # Two monitors, the other left of the primary, at 96 and at 192 DPI: a display and a prefix of
 # their own (the first prefix's server keeps its own display).
-scripts/two-monitors.sh scripts/wine-two-monitors.sh build/windows 2>&1 | tee -a "$log" || status=1
+# Without Xephyr they are skipped, and said to be.
+set +e
+scripts/two-monitors.sh scripts/wine-two-monitors.sh build/windows 2>&1 | tee -a "$log"
+two=${PIPESTATUS[0]}
+set -e
+if (( two == 77 )); then
+    echo "SKIPPED: the runs labelled two_monitors (two monitors, 192 DPI): no display server for them"
+elif (( two != 0 )); then
+    status=1
+fi
 
 # One CTest summary line over every run ends the stage.
 total=0 failed=0

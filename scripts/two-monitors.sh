@@ -3,10 +3,17 @@
 # +xinerama and two screens (1024x768 at 0,0, then 1280x1024 to its right), shown inside an
 # Xvfb of its own. Xinerama joins the two heads; RandR reports one output, so Qt lists one
 # screen there while wine's X11 driver, without RandR, reads the heads. Both servers pick free
-# display numbers. DISPLAY is Xephyr's for the command.
+# display numbers. DISPLAY is Xephyr's for the command. Without either server it runs nothing,
+# says so and exits with 77, which the callers report as skipped.
 # Usage: scripts/two-monitors.sh COMMAND [ARGS...]
 set -euo pipefail
 [[ $# -gt 0 ]] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
+for server in Xvfb Xephyr; do
+    command -v "$server" >/dev/null || {
+        echo "two-monitors: SKIPPED, $server is not installed (scripts/install-deps.sh qt windows installs it)" >&2
+        exit 77
+    }
+done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/two-monitors.XXXXXX")
 host_pid="" nested_pid=""

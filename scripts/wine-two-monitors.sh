@@ -3,8 +3,9 @@
 # wine prefix whose X11 driver reads the Xinerama heads (RandR off: Xephyr's RandR knows one
 # output) and takes the second head, 1280x1024, as the primary, so the 1024x768 head lies left
 # of it at negative coordinates. Runs the end-to-end runs labelled two_monitors at 96 DPI, then
-# the same prefix at 192 DPI (200%). With an output folder, takes screenshots there instead.
-# Usage: scripts/wine-two-monitors.sh BUILD_DIR [SCREENSHOT_FOLDER]
+# the same prefix at 192 DPI (200%). With an output folder, takes screenshots there instead; with
+# "dialog" after it, only the settings dialog at 192 DPI, on whatever display is set.
+# Usage: scripts/wine-two-monitors.sh BUILD_DIR [SCREENSHOT_FOLDER [dialog]]
 set -euo pipefail
 build=$(realpath "$1")
 shots=${2:-}
@@ -28,19 +29,31 @@ set_dpi() {
     restart
 }
 
-shoot() {  # NAME [dialog]: both monitors a few seconds in, and with "dialog" the settings dialog
-    local name=$1 run
+# Copies the program and its database to a folder of its own for one run.
+run_folder() {
+    local run
     run=$(mktemp -d)
     cp "$build/bin/fixturesaver.scr" "$build/bin/halmoor.sdf" "$run/"
+    echo "$run"
+}
+
+shoot_saver() {  # NAME: the whole display a few seconds in
+    local run saver
+    run=$(run_folder)
     (cd "$run" && wine fixturesaver.scr /s) &
-    local saver=$!
+    saver=$!
     sleep 5.5
-    import -window root "$shots/$name-saver.png"
+    import -window root "$shots/$1-saver.png"
     xdotool key a
     wait "$saver" || true
-    [[ "${2:-}" == dialog ]] || { rm -rf "$run"; return 0; }
+    rm -rf "$run"
+}
+
+shoot_dialog() {  # NAME: the settings dialog alone
+    local run dialog id=""
+    run=$(run_folder)
     (cd "$run" && wine fixturesaver.scr /c) &
-    local dialog=$! id=""
+    dialog=$!
     for _ in $(seq 1 100); do
         id=$(xdotool search --name "Screensaver Setup" 2>/dev/null | head -n 1 || true)
         [[ -n "$id" ]] && break
@@ -49,7 +62,7 @@ shoot() {  # NAME [dialog]: both monitors a few seconds in, and with "dialog" th
     sleep 1
     if [[ -n "$id" ]]; then
         eval "$(xdotool getwindowgeometry --shell "$id")"
-        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name-settings.png"
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$1-settings.png"
     fi
     xdotool key Escape
     wait "$dialog" || true
@@ -58,12 +71,22 @@ shoot() {  # NAME [dialog]: both monitors a few seconds in, and with "dialog" th
 
 if [[ -n "$shots" ]]; then
     mkdir -p "$shots"
+    if [[ "${3:-}" == dialog ]]; then
+        set_dpi 192
+        shoot_dialog hidpi-wine
+        exit 0
+    fi
     set_dpi 96
-    shoot two-monitors-wine
+    shoot_saver two-monitors-wine
     set_dpi 192
-    shoot hidpi-wine dialog
+    shoot_saver hidpi-wine
     exit 0
 fi
+
+# The harness asks the X server for the pointer through a small Unix program of ours.
+export FS_E2E_CURSOR_PROBE="$WINE_ENV_ROOT/x11-cursor-probe"
+g++ -std=c++17 -O1 -Wall -Wextra -Werror -I "$(dirname "$0")/../tests/qt" "$(dirname "$0")/../tests/win32/x11_cursor_probe.cpp" \
+    $(pkg-config --cflags --libs xcb xcb-xfixes) -o "$FS_E2E_CURSOR_PROBE"
 
 restart
 status=0

@@ -1,6 +1,7 @@
-// The real program at 200% on an X server: Xft.dpi 192, as a desktop scaled to 200% sets it, on a
-// 2048 x 1536 Xvfb. The settings dialog takes twice the pixels of its 10095 x 4875 twips at 96
-// DPI, and the saver covers the whole screen with its crest where its twips put it at 192 DPI.
+// The real program at 200% on an X server: Xft.dpi 192, as a desktop scaled to 200% sets it, or
+// QT_SCALE_FACTOR=2 at the server's 96 DPI, on a 2048 x 1536 Xvfb. The settings dialog takes
+// twice the pixels of its 10095 x 4875 twips at 96 DPI, and the saver covers the whole screen
+// with its crest where its twips put it at 192 DPI.
 // Run with the program's path as argument on such a server (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,7 +48,11 @@ class AtTwoHundredPercent : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
-        ASSERT_NE(output("xrdb -query").find("192"), std::string::npos) << "Xft.dpi is not 192";
+        // Either way to 200%, not both: they multiply.
+        const char* factor = std::getenv("QT_SCALE_FACTOR");
+        const bool scaled = factor && std::string(factor) == "2";
+        const bool dpi = output("xrdb -query").find("Xft.dpi:\t192") != std::string::npos;
+        ASSERT_NE(scaled, dpi) << "run with Xft.dpi 192 or with QT_SCALE_FACTOR=2";
     }
 };
 

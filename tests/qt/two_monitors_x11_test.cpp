@@ -1,8 +1,9 @@
 // The real program on an X server with two monitors of different sizes joined by Xinerama alone
 // (Xephyr: one RandR output, so Qt lists one screen): the saver over the first head, a black
 // cover over the second, the pointer hidden on both; before arming nothing ends it, after it a
-// key, a click on the cover or a movement over the cover does, and every window goes. Run
-// under scripts/two-monitors.sh with the program's path as argument.
+// key, a click on the cover or a movement over the cover does, and every window goes. At 200%
+// (Xft.dpi 192) every head is covered all the same. Run under scripts/two-monitors.sh with the
+// program's path as argument.
 #include <gtest/gtest.h>
 
 #include "child_process.h"
@@ -150,6 +151,73 @@ TEST_F(TwoMonitors, TheSaverOnTheFirstHeadABlackCoverOnTheOtherAndInputOnItEndsT
         EXPECT_TRUE(shownWindows().empty()) << "a window stayed behind";
         EXPECT_FALSE(fs::test::currentCursor(c_).blank) << "the pointer is back";
     }
+}
+
+// Sets the X server's resources to `resources` for as long as it lives, and gives them back as
+// they were when it goes, also when a test fails half way.
+class XResources {
+public:
+    explicit XResources(const std::string& resources) : saved_(fs::test::output("xrdb -query")) {
+        merged_ = pipeTo("xrdb -nocpp -merge", resources);
+    }
+    ~XResources() {
+        if (!merged_) return;
+        const bool restored = saved_.empty() ? std::system("xrdb -remove") == 0 : pipeTo("xrdb -nocpp -load", saved_);
+        if (!restored) ADD_FAILURE() << "the X resources could not be given back";
+    }
+    XResources(const XResources&) = delete;
+    XResources& operator=(const XResources&) = delete;
+    bool merged() const { return merged_; }
+
+private:
+    static bool pipeTo(const std::string& command, const std::string& text) {
+        FILE* p = popen(command.c_str(), "w");
+        if (!p) return false;
+        const bool written = std::fwrite(text.data(), 1, text.size(), p) == text.size();
+        return pclose(p) == 0 && written;
+    }
+    std::string saved_;
+    bool merged_ = false;
+};
+
+// At 200% (Xft.dpi 192) Qt counts in pixels of half the size; the heads the server reports in
+// device pixels are still covered exactly, not at twice their place and size.
+TEST_F(TwoMonitors, AtTwoHundredPercentEveryHeadIsCoveredExactly) {
+    const XResources dpi("Xft.dpi: 192\n");
+    ASSERT_TRUE(dpi.merged()) << "xrdb could not set Xft.dpi";
+    ASSERT_NE(fs::test::output("xrdb -query").find("192"), std::string::npos);
+
+    // The program runs at 200% here: its dialog of 10095 x 4875 twips takes 1346 x 650 pixels.
+    const pid_t dialog = fs::test::startProcess({g_program, "/c"});
+    ASSERT_GT(dialog, 0);
+    const Area dialogSize{0, 0, 1346, 650};
+    auto dialogShown = [&] {
+        for (const Area& a : shownWindows())
+            if (a.width == dialogSize.width && a.height == dialogSize.height) return true;
+        return false;
+    };
+    for (auto until = Clock::now() + 5s; !dialogShown() && Clock::now() < until;) std::this_thread::sleep_for(50ms);
+    const bool atTwoHundred = dialogShown();
+    run("xdotool key Escape");
+    const int closed = fs::test::waitFor(dialog, 5s);
+    if (closed < 0) fs::test::stopProcess(dialog);
+    ASSERT_TRUE(atTwoHundred) << "the dialog is not 1346x650: the program does not run at 200%";
+    ASSERT_EQ(closed, 0);
+    for (auto until = Clock::now() + 2s; !shownWindows().empty() && Clock::now() < until;)
+        std::this_thread::sleep_for(50ms);
+
+    const auto started = Clock::now();
+    const pid_t saver = fs::test::startProcess({g_program, "/s"});
+    ASSERT_GT(saver, 0);
+    while (!(shows(kPrimary) && shows(kOther)) && Clock::now() - started < 3s) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(shows(kPrimary)) << "no saver over the first head, " << kPrimary;
+    EXPECT_TRUE(shows(kOther)) << "no cover over the second head, " << kOther;
+    EXPECT_EQ(shownWindows().size(), 2u);
+    std::this_thread::sleep_until(started + 4s);
+    run("xdotool key a");
+    const int status = fs::test::waitFor(saver, 3s);
+    if (status < 0) fs::test::stopProcess(saver);
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -455,10 +455,39 @@ bool blackAllOver(const RECT& r) {
     return black;
 }
 
+// Whether the pointer shows, as the X server under wine has it: wine tells a process nothing
+// true of another's pointer, so a small Unix program named by FS_E2E_CURSOR_PROBE asks the
+// server (tests/win32/x11_cursor_probe.cpp) and leaves its answer in a file beside itself,
+// which wine shows on drive Z:.
+bool pointerShows() {
+    const char* probe = std::getenv("FS_E2E_CURSOR_PROBE");
+    check(probe && *probe == '/', "FS_E2E_CURSOR_PROBE names no program to ask the X server for the pointer");
+    const std::string answerFile = std::string(probe) + ".answer";
+    std::string windowsName = "Z:" + answerFile;
+    std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+    DeleteFileA(windowsName.c_str());
+    std::string commandLine = std::string(probe) + " " + answerFile;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    check(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &process) != FALSE,
+          std::string("cannot start ") + probe);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    if (process.hThread) CloseHandle(process.hThread);
+    std::string answer;
+    for (int i = 0; i < 100 && answer.empty(); ++i) {
+        waitMs(20);
+        std::ifstream(windowsName) >> answer;
+    }
+    DeleteFileA(windowsName.c_str());
+    check(answer == "hidden" || answer == "shown", std::string(probe) + " could not read the pointer: " + answer);
+    return answer == "shown";
+}
+
 // Two monitors, one left of or above the primary: the saver on the primary, a black cover on
-// the other; `input` on the cover does nothing before arming and ends the saver after it, and
-// then no window of the program is left. (Wine tells another process nothing true of the
-// pointer's state, so the hidden pointer is checked on the X server by the Qt stage.)
+// the other, the pointer hidden over both; `input` on the cover does nothing before arming and
+// ends the saver after it, and then no window of the program is left and the pointer is back.
 void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int step)>& input) {
     const std::vector<Monitor> found = monitors();
     check(found.size() == 2, "this run needs two monitors, the system lists " + std::to_string(found.size()));
@@ -486,6 +515,13 @@ void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int ste
     check(topLevelWindows(saver.pid()).size() == 2, "more windows than the saver and one cover");
     waitMs(300);
     check(blackAllOver(other), "the cover is not black all over");
+    // The pointer goes over each monitor before arming, which ends nothing.
+    SetCursorPos(other.left + (other.right - other.left) / 2, other.top + (other.bottom - other.top) / 2);
+    waitMs(150);
+    check(!pointerShows(), "the pointer shows over the cover");
+    SetCursorPos(primary.right / 2, primary.bottom / 2);
+    waitMs(150);
+    check(!pointerShows(), "the pointer shows over the saver");
     // The system's word that the displays changed (here to what they were): the saver goes on
     // and the unchanged monitor keeps its cover.
     DWORD_PTR answer = 0;
@@ -506,6 +542,8 @@ void twoMonitorRun(const char* tag, const std::function<void(HWND cover, int ste
     input(cover, 1);
     check(saver.waitExit(10000) == 0, "input on the cover after arming did not end the saver");
     check(topLevelWindows(saver.pid()).empty(), "a window of the saver stayed");
+    waitMs(150);
+    check(pointerShows(), "the pointer did not come back");
 }
 
 void twoMonitorsKey() { twoMonitorRun("two key", [](HWND cover, int) { key(cover, 'A'); }); }
@@ -582,10 +620,30 @@ public:
     fs::SizeF measureText(const fs::Font&, const std::string&) override { return {0, 0}; }
 };
 
+// The manifest built into the .scr, read back from the file.
+std::string builtManifest(const stdfs::path& program) {
+    HMODULE module =
+        LoadLibraryExW(program.wstring().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    check(module != nullptr, "cannot read the resources of " + program.string());
+    std::string text;
+    if (HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {  // RT_MANIFEST
+        if (HGLOBAL data = LoadResource(module, found))
+            text.assign(static_cast<const char*>(LockResource(data)), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return text;
+}
+
 // At whatever DPI the system runs (the Windows stage runs this at 192, 200%): the dialog's
 // client area and every native control stand where their twips put them at that DPI, inside
-// the dialog and without overlapping.
+// the dialog and without overlapping. Windows stretches the windows of a program that does not
+// declare itself DPI aware as a bitmap (blurred text), so the .scr declares per-monitor
+// awareness in its manifest. Wine scales no program so, whatever its manifest says: the manifest
+// is read back from the built file.
 void settingsAtDpi() {
+    const std::string manifest = builtManifest(stdfs::path(ownFolder()) / "fixturesaver.scr");
+    check(manifest.find(">PerMonitorV2") != std::string::npos && manifest.find(">true/pm<") != std::string::npos,
+          "the manifest of the .scr does not declare per-monitor DPI awareness");
     Saver saver("dpi");
     HWND dialog = openSettings(saver);
     waitMs(300);
