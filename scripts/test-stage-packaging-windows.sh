@@ -9,12 +9,14 @@ scripts/install-deps.sh base windows
 
 cmake --preset windows >/dev/null
 rm -f build/windows/packages/*-setup.exe   # the checks take the one installer there
-cmake --build --preset windows -j 6 --target windows_installer
+# fs_window_texts reads the installer's pages for the checks.
+cmake --build --preset windows -j 6 --target windows_installer fs_window_texts
 
 checks=build/packaging-windows
 rm -rf "$checks"
 cmake -S packaging/tests -B "$checks" -DPACKAGING_ROOT="$PWD" \
-      -DPACKAGING_WINDOWS_PACKAGES="$PWD/build/windows/packages" >/dev/null
+      -DPACKAGING_WINDOWS_PACKAGES="$PWD/build/windows/packages" \
+      -DPACKAGING_WINDOW_TEXTS="$PWD/build/windows/bin/fs_window_texts.exe" >/dev/null
 
 source scripts/wine-env.sh
 # A display of our own, whatever the caller has: the installer's and Gradewell's windows are
