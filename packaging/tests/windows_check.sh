@@ -75,7 +75,8 @@ expect_value() {
 }
 
 # What a person reads in the visible window whose caption ends with SUFFIX: its caption, then a
-# line per control ("[picture]" for a bitmap), waiting up to five seconds for the window.
+# line per control ("[picture WxH+X+Y]" for a bitmap, with its place on the screen), waiting up
+# to five seconds for the window.
 page_texts() {
     local suffix=$1 out
     [[ -f "${PACKAGING_WINDOW_TEXTS:-}" ]] || fail "PACKAGING_WINDOW_TEXTS names no program"
@@ -84,6 +85,19 @@ page_texts() {
         sleep 0.2
     done
     return 1
+}
+
+# The page shows the installer's own picture (the crest), compared with the one it was built
+# with as the display shows it.
+expect_crest_picture() {
+    local page=$1 where=$2 place difference
+    place=$(sed -n 's/^\[picture \([0-9]*x[0-9]*+[0-9]*+[0-9]*\)\]$/\1/p' <<<"$page" | head -n 1)
+    [[ -n "$place" ]] || fail "$where shows no picture; it shows: $page"
+    import -window root -crop "$place" +repage "$PACKAGING_STATE/page.png" || fail "cannot take $where from the display"
+    difference=$(compare -metric RMSE "$PACKAGING_STATE/page.png" "$PACKAGING_ROOT/packaging/windows/welcome.bmp" null: 2>&1 |
+                 sed -n 's/.*(\(.*\)).*/\1/p' || true)
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.02) }' ||
+        fail "$where's picture is not the crest's (difference $difference)"
 }
 
 # The page shows this line whole, as one control's text.
@@ -214,11 +228,11 @@ set_saver)
         product=$(head -n 1 <<<"$texts"); product=${product% Setup*}
         case $page in
         Next)
-            expect_line "$texts" "[picture]" "the welcome page"
+            expect_crest_picture "$texts" "the welcome page"
             expect_line "$texts" "Welcome to the $product" "the welcome page"
             ;;
         Finish)
-            expect_line "$texts" "[picture]" "the finish page"
+            expect_crest_picture "$texts" "the finish page"
             expect_line "$texts" "The $product is installed" "the finish page"
             ;;
         esac
@@ -253,7 +267,7 @@ uninstall_pages)
     sleep 0.5
     texts=$(page_texts ' Uninstall') || fail "the uninstaller's first page cannot be read"
     product=$(head -n 1 <<<"$texts"); product=${product% Uninstall*}
-    expect_line "$texts" "[picture]" "the uninstaller's first page"
+    expect_crest_picture "$texts" "the uninstaller's first page"
     expect_line "$texts" "Removing the $product" "the uninstaller's first page"
     grep -qF "removes the files of the $product from the Windows folder" <<<"$texts" ||
         fail "the uninstaller's first page does not say that only the product's files go: $texts"

@@ -1,7 +1,8 @@
 // Prints what a person reads in another program's window: the caption of the first visible
-// top-level window whose caption ends with SUFFIX (blanks after it aside), then the text of each visible control in it,
-// one a line, and "[picture]" for a static control that shows a bitmap. The installer's checks
-// read the wizard's pages with it, which no X tool can.
+// top-level window whose caption ends with SUFFIX (blanks after it aside), then the text of each
+// visible control in it, one a line, and "[picture WxH+X+Y]" (its place on the screen) for a
+// static control that shows a bitmap. The installer's checks read the wizard's pages with it,
+// which no X tool can.
 // Usage: fs_window_texts SUFFIX   (exits 1 when no such window is shown, naming those that are)
 #include <windows.h>
 
@@ -62,7 +63,11 @@ BOOL CALLBACK control(HWND window, LPARAM) {
     GetClassNameW(window, kind, 64);
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     if (lstrcmpiW(kind, L"Static") == 0 && (style & SS_TYPEMASK) == SS_BITMAP) {
-        if (SendMessageW(window, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) print(L"[picture]");
+        // Where it is on the screen, so a check can take the picture from there.
+        RECT box{};
+        if (SendMessageW(window, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0 && GetWindowRect(window, &box))
+            print(L"[picture " + std::to_wstring(box.right - box.left) + L"x" + std::to_wstring(box.bottom - box.top) +
+                  L"+" + std::to_wstring(box.left) + L"+" + std::to_wstring(box.top) + L"]");
         return TRUE;
     }
     const std::wstring text = textOf(window);
