@@ -9,7 +9,8 @@ scripts/install-deps.sh base windows
 
 cmake --preset windows >/dev/null
 rm -f build/windows/packages/*-setup.exe   # the checks take the one installer there
-cmake --build --preset windows -j 6 --target windows_installer
+# fs_window_texts reads the installer's pages for the checks.
+cmake --build --preset windows -j 6 --target windows_installer fs_window_texts
 
 # The same installer signed, in a build of its own, with a throw-away certificate made for it: the
 # checks verify the signatures of the installer and of the programs it installs.
@@ -30,7 +31,9 @@ rm -rf "$checks"
 cmake -S packaging/tests -B "$checks" -DPACKAGING_ROOT="$PWD" \
       -DPACKAGING_WINDOWS_PACKAGES="$PWD/build/windows/packages" \
       -DPACKAGING_WINDOWS_SIGNED_PACKAGES="$signing/packages" \
-      -DPACKAGING_SIGNING_CERTIFICATE="$signing/key/cert.pem" >/dev/null
+      -DPACKAGING_SIGNING_CERTIFICATE="$signing/key/cert.pem" \
+      -DPACKAGING_WINDOW_TEXTS="$PWD/build/windows/bin/fs_window_texts.exe" >/dev/null
+
 
 source scripts/wine-env.sh
 # A display of our own, whatever the caller has: the installer's and Gradewell's windows are

@@ -6,13 +6,17 @@
 #   icons                 the installer and the programs it installed carry the crest in every size
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
-#   set_saver             installing by hand offers to make it the current screen saver; /SETSAVER does
-#                         silently; either way through the shell's Install command, not the installer
+#   set_saver             installing by hand: welcome and finish pages with the name and the crest, and
+#                         the offer to make it the current screen saver; /SETSAVER does it silently;
+#                         either way through the shell's Install command, not the installer
+#   uninstall_pages       the uninstaller by hand says it removes only the product's files from the
+#                         Windows folder, and cancelling it removes nothing
 #   uninstall             a silent uninstall removes files, the uninstall entry and what it added to .sdf
 #   signed                the signed build's installer, uninstaller, screen saver and Gradewell carry
 #                         valid signatures (skipped without a signed build); the unsigned build none
-# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES and PACKAGING_STATE (the
-# signed check also PACKAGING_WINDOWS_SIGNED_PACKAGES and PACKAGING_SIGNING_CERTIFICATE); exits 77
+# Needs WINEPREFIX, DISPLAY, PACKAGING_ROOT, PACKAGING_WINDOWS_PACKAGES, PACKAGING_WINDOW_TEXTS (the
+# Windows tool that reads a window's texts) and PACKAGING_STATE (the signed check also
+# PACKAGING_WINDOWS_SIGNED_PACKAGES and PACKAGING_SIGNING_CERTIFICATE); exits 77
 # (skipped) without a prefix or display.
 set -euo pipefail
 check=$1
@@ -78,6 +82,38 @@ expect_value() {
     local key=$1 name=$2 wanted=$3 got
     got=$(reg_value "$key" "$name") || fail "$key ${name:-(default)} is missing"
     [[ "$got" == "$wanted" ]] || fail "$key ${name:-(default)}: expected '$wanted', got '$got'"
+}
+
+# What a person reads in the visible window whose caption ends with SUFFIX: its caption, then a
+# line per control ("[picture WxH+X+Y]" for a bitmap, with its place on the screen), waiting up
+# to five seconds for the window.
+page_texts() {
+    local suffix=$1 out
+    [[ -f "${PACKAGING_WINDOW_TEXTS:-}" ]] || fail "PACKAGING_WINDOW_TEXTS names no program"
+    for _ in $(seq 1 25); do
+        out=$(wine "$PACKAGING_WINDOW_TEXTS" "$suffix" 2>/dev/null | tr -d '\r') && { printf '%s' "$out"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+# The page shows the installer's own picture (the crest), compared with the one it was built
+# with as the display shows it.
+expect_crest_picture() {
+    local page=$1 where=$2 place difference
+    place=$(sed -n 's/^\[picture \([0-9]*x[0-9]*+[0-9]*+[0-9]*\)\]$/\1/p' <<<"$page" | head -n 1)
+    [[ -n "$place" ]] || fail "$where shows no picture; it shows: $page"
+    import -window root -crop "$place" +repage "$PACKAGING_STATE/page.png" || fail "cannot take $where from the display"
+    difference=$(compare -metric RMSE "$PACKAGING_STATE/page.png" "$PACKAGING_ROOT/packaging/windows/welcome.bmp" null: 2>&1 |
+                 sed -n 's/.*(\(.*\)).*/\1/p' || true)
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.02) }' ||
+        fail "$where's picture is not the crest's (difference $difference)"
+}
+
+# The page shows this line whole, as one control's text.
+expect_line() {
+    local page=$1 line=$2 where=$3
+    grep -qxF -- "$line" <<<"$page" || fail "$where does not show '$line'; it shows: $page"
 }
 
 expect_no_key() {
@@ -278,6 +314,19 @@ set_saver)
         window=$(find_window ' Setup ?$' 100)
         [[ -n "$window" ]] || { kill "$setup" 2>/dev/null || true; fail "the installer showed no window for $page"; }
         sleep 0.5   # the page's buttons come up after its window
+        # The first and the last page greet with the product's name (the caption's) beside the crest.
+        texts=$(page_texts ' Setup') || { kill "$setup" 2>/dev/null || true; fail "the installer's page cannot be read"; }
+        product=$(head -n 1 <<<"$texts"); product=${product% Setup*}
+        case $page in
+        Next)
+            expect_crest_picture "$texts" "the welcome page"
+            expect_line "$texts" "Welcome to the $product" "the welcome page"
+            ;;
+        Finish)
+            expect_crest_picture "$texts" "the finish page"
+            expect_line "$texts" "The $product is installed" "the finish page"
+            ;;
+        esac
         xdotool windowfocus --sync "$window" key --clearmodifiers Return
         sleep 1
     done
@@ -303,6 +352,40 @@ set_saver)
         ended "$saver_process" || { kill "$saver_process" 2>/dev/null || true; fail "the screen saver started as $path did not end on a key"; }
     done
     wine reg delete 'HKCR\scrfile\shell\install' /f >/dev/null
+    ;;
+uninstall_pages)
+    [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"
+    # It runs from a copy of itself, so its window is followed, not the process wine started.
+    wine "C:\\windows\\$uninstaller" >/dev/null 2>&1 &
+    window=$(find_window ' Uninstall ?$' 150)
+    [[ -n "$window" ]] || fail "the uninstaller showed no window"
+    sleep 0.5
+    texts=$(page_texts ' Uninstall') || fail "the uninstaller's first page cannot be read"
+    product=$(head -n 1 <<<"$texts"); product=${product% Uninstall*}
+    expect_crest_picture "$texts" "the uninstaller's first page"
+    expect_line "$texts" "Removing the $product" "the uninstaller's first page"
+    grep -qF "removes the files of the $product from the Windows folder" <<<"$texts" ||
+        fail "the uninstaller's first page does not say that only the product's files go: $texts"
+    xdotool windowfocus --sync "$window" key --clearmodifiers Return
+    sleep 1
+    # The confirm page names the Windows folder only as where the product's files are taken from.
+    texts=$(page_texts ' Uninstall') || fail "the uninstaller's confirm page cannot be read"
+    expect_line "$texts" "Removing from:" "the confirm page"
+    expect_line "$texts" 'C:\windows\' "the confirm page"
+    grep -q "^Only the files of the $product are removed from the Windows folder" <<<"$texts" ||
+        fail "the confirm page does not say that only the product's files go: $texts"
+    ! grep -qi 'will be uninstalled from the following folder' <<<"$texts" ||
+        fail "the confirm page reads as if the Windows folder went: $texts"
+    # Cancel: the uninstaller ends and every file stays.
+    xdotool windowfocus --sync "$window" key --clearmodifiers Escape
+    for _ in $(seq 1 50); do
+        [[ -z "$(find_window ' Uninstall ?$' 1)" ]] && break
+        sleep 0.2
+    done
+    [[ -z "$(find_window ' Uninstall ?$' 1)" ]] || fail "the uninstaller did not end on Cancel"
+    while IFS=$'\t' read -r name _; do
+        [[ -e "$windows/$name" ]] || fail "cancelling the uninstaller removed $name"
+    done <"$contents"
     ;;
 uninstall)
     [[ -f "$windows/$uninstaller" ]] || fail "there is no uninstaller to run"
