@@ -25,8 +25,10 @@ declare -A budget=(
   [BM_SaverDay/iterations:1]=5000000
 )
 
-# Median wall-clock time of each benchmark, in microseconds: "name microseconds".
-medians=$(awk '
+# Median wall-clock time of each benchmark of a Google Benchmark JSON file, in microseconds:
+# "name microseconds" a line.
+medians_of() {
+  awk '
   /"name":/      { name = $2; gsub(/[",]/, "", name) }
   /"real_time":/ { t = $2; gsub(/,/, "", t) }
   /"time_unit":/ {
@@ -36,7 +38,9 @@ medians=$(awk '
       f = unit == "ns" ? 0.001 : unit == "us" ? 1 : unit == "ms" ? 1000 : 1000000
       printf "%s %.3f\n", name, t * f
     }
-  }' "$out")
+  }' "$1"
+}
+medians=$(medians_of "$out")
 
 passed=0; failed=0
 while read -r name us; do
@@ -96,17 +100,7 @@ if cmake --preset linux >/dev/null 2>&1 && cmake --build --preset linux -j "${JO
       printf '%-32s %12.1f us   OVER BUDGET %s us\n' "$name" "$us" "$limit"
       failed=$((failed + 1))
     fi
-  done < <(awk '
-    /"name":/      { name = $2; gsub(/[",]/, "", name) }
-    /"real_time":/ { t = $2; gsub(/,/, "", t) }
-    /"time_unit":/ {
-      unit = $2; gsub(/[",]/, "", unit)
-      if (name ~ /_median$/) {
-        sub(/_median$/, "", name)
-        f = unit == "ns" ? 0.001 : unit == "us" ? 1 : unit == "ms" ? 1000 : 1000000
-        printf "%s %.3f\n", name, t * f
-      }
-    }' "$qt_out")
+  done < <(medians_of "$qt_out")
 else
   echo "qt_tick_bench: the Linux build is not available, the Qt tick is skipped"
 fi
