@@ -1,11 +1,9 @@
 #include "settings/setup_window.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "settings/number_reading.h"
 #include "settings/web_actions.h"
+#include "startup/delay.h"
 #include "startup/identity.h"
+#include "startup/number_reading.h"
 
 namespace fs {
 
@@ -193,13 +191,6 @@ std::string couldNotWriteText() {
            CRLF + "E-mail: " + ID::SUPPORT_EMAIL;
 }
 
-std::string delayText(double seconds) {
-    if (!std::isfinite(seconds)) return "0";
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-}
-
 SetupWindow::SetupWindow(Platform& platform, SaverSettings& settings)
     : platform_(platform), settings_(settings), form_("setupWindow", platform) {
     layoutSetupWindow(form_);
@@ -223,8 +214,8 @@ void SetupWindow::Form_Load() {
 
 void SetupWindow::Command1_Click() {
     const std::string typed = form_.element("Text1").text();
-    const double seconds = readNumber(typed);
-    if (!(seconds >= 2 && seconds <= 30)) {
+    const double seconds = readLeadingNumber(typed);
+    if (!delayAccepted(seconds)) {
         platform_.messageBox(invalidDelayText(), invalidDelayTitle(), MessageStyle::Exclamation);
         return;
     }

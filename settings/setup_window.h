@@ -49,9 +49,6 @@ std::string invalidDelayTitle();
 std::string couldNotWriteText();
 std::string couldNotWriteTitle();
 
-// The delay as the saver reads it back: the number written as plain decimal text.
-std::string delayText(double seconds);
-
 // Reads the config file, creates the dialog (its load step runs) and shows it modeless.
 // The program runs on until the dialog closes.
 std::unique_ptr<SetupWindow> startSettingsMode(Platform& platform, SaverSettings& settings);

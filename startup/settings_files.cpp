@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "startup/delay.h"
 #include "startup/file_access.h"
 #include "startup/identity.h"
 
@@ -73,7 +74,7 @@ bool readArgsFile(const std::string& folder, SaverSettings& settings) {
     return true;
 }
 
-// Reads the delay; without a readable item the delay is "7".
+// Reads the delay; without a readable item the delay is the default.
 bool readConfigFile(const std::string& folder, SaverSettings& settings) {
     const std::optional<std::string> bytes =
         readSmallFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), SETTINGS_FILE_LIMIT);
@@ -83,7 +84,7 @@ bool readConfigFile(const std::string& folder, SaverSettings& settings) {
         delay = readItem(in);
     }
     if (!delay) {
-        settings.delaySeconds = "7";
+        settings.delaySeconds = DEFAULT_DELAY_TEXT;
         return false;
     }
     settings.delaySeconds = *delay;
