@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <string>
 #include <vector>
 
 #include "qt_fixture.h"
@@ -260,6 +261,41 @@ TEST_F(SaverWindow, ALineWiderThanTheScreenDrawsWhatShowsAsQtDoes) {
     EXPECT_GT(lit, shown.width()) << "text across the window";
 }
 
+// A long line's width taken from its first characters, as the shrink loop asks for it: below
+// `enough` it is the whole measure; from `enough` on, never more than the whole measure, so the
+// loop stops at the size a whole measure stops it at.
+TEST_F(SaverWindow, AWidthFromTheFirstCharactersNeverPassesTheWholeMeasure) {
+    std::string words;
+    while (words.size() < 4000) words += "Halmoor FC vs Brackenholt Rovers - AV Wa To ";
+    const std::string kerned(3000, 'A');
+    const std::string texts[] = {
+        words,                               // one long line
+        "K/O: 15:00\r\n" + words,            // the long line second
+        words + "\r\nK/O: 15:00",            // the long line first
+        kerned + "V" + kerned,               // kerned pairs all along
+        words.substr(0, 1030),               // just over the length that is measured in parts
+    };
+    const Font fonts[] = {{"Verdana", 26, true, false}, {"Arial", 12, false, false}, {"Arial", 1, false, false}};
+    const double shares[] = {0.01, 0.5, 0.99, 1.0, 1.01, 2.0};
+    for (const Font& font : fonts) {
+        for (const std::string& text : texts) {
+            const double whole = platform->measureText(font, text).width;
+            for (double share : shares) {
+                const double enough = whole * share;
+                const double width = platform->measureWidth(font, text, enough);
+                const std::string where = font.name + " " + std::to_string(font.size) + ", " +
+                                          std::to_string(text.size()) + " bytes, enough " + std::to_string(share);
+                if (whole < enough) {
+                    EXPECT_DOUBLE_EQ(width, whole) << where;
+                } else {
+                    EXPECT_GE(width, enough) << where;
+                    EXPECT_LE(width, whole + 1e-6) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {
     const QFontMetricsF symbola(qt::toQFont(Font{"Wingdings", 48, false, false}));
     for (const char* code : {"(", ":", "\x9F"}) {
@@ -389,6 +425,68 @@ TEST_F(Timers, EnablingAgainRestartsTheCountdownAndDisabledTimersStayQuiet) {
     QTest::qWait(120);
     EXPECT_EQ(quietTicks, stopped);
 }
+
+// A handler that hides an element and shows it again (the message, hidden while the next is
+// set) leaves its widget alone until it ends: Qt asks the X server where the pointer is each
+// time a child widget is shown. What it ends with is what shows.
+struct VisibilityCase {
+    const char* name;
+    bool before;
+    std::vector<bool> steps;
+};
+
+class HandlerVisibility : public QtPlatformTest, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(HandlerVisibility, AWidgetShowsOrHidesOnlyAsTheHandlerLeavesIt) {
+    const VisibilityCase c = GetParam();
+    Form form("f", *platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    Element& label = form.add(ElementKind::Label, "jokeLabel");
+    label.setSize(1500, 600);
+    label.setText("Halmoor FC");
+    label.setVisible(c.before);
+    Timer& tick = form.addTimer("Timer1", 10, true);
+    struct Counter final : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide) ++changes;
+            return false;
+        }
+    } counter;
+    QWidget* widget = nullptr;
+    bool ran = false, visibleDuring = false;
+    int changesDuring = -1;
+    tick.onTimer = [&] {
+        tick.setEnabled(false);
+        for (bool v : c.steps) label.setVisible(v);
+        changesDuring = counter.changes;
+        visibleDuring = widget->isVisible();
+        ran = true;
+    };
+    platform->showForm(form);
+    widget = windowOf(form).widgetOf(label);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->isVisible(), c.before);
+    widget->installEventFilter(&counter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_EQ(changesDuring, 0);
+    EXPECT_EQ(visibleDuring, c.before);
+    EXPECT_EQ(widget->isVisible(), c.steps.back());
+    EXPECT_EQ(counter.changes, c.steps.back() != c.before ? 1 : 0);
+    // Outside a handler a change reaches the widget at once.
+    label.setVisible(!c.steps.back());
+    EXPECT_EQ(widget->isVisible(), !c.steps.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, HandlerVisibility,
+    ::testing::Values(VisibilityCase{"HiddenAndShownAgain", true, {false, true}},
+                      VisibilityCase{"ShownAndHiddenAgain", false, {true, false}},
+                      VisibilityCase{"Hidden", true, {false}},
+                      VisibilityCase{"Shown", false, {true}},
+                      VisibilityCase{"HiddenShownHidden", true, {false, true, false}}),
+    [](const ::testing::TestParamInfo<VisibilityCase>& p) { return std::string(p.param.name); });
 
 using Ending = QtPlatformTest;
 
