@@ -14,7 +14,7 @@
 
 namespace fs {
 
-class screenSaverWindow;
+class ScreenSaverWindow;
 class SetupWindow;
 
 class FixtureSaverProgram {
@@ -37,7 +37,7 @@ public:
     // The one sequence of the rotation and the promotion panels.
     SaverRandom random;
     // Saver mode's window, from its start-up to the end of the program.
-    std::unique_ptr<screenSaverWindow> saverWindow;
+    std::unique_ptr<ScreenSaverWindow> saverWindow;
 
 private:
     void startSaverMode();

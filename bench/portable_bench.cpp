@@ -99,7 +99,7 @@ struct TickBench {
     sim::SimPlatform platform;
     MessageCatalogue catalogue;
     SaverRandom random{7};
-    screenSaverWindow window;
+    ScreenSaverWindow window;
 };
 
 // Every message so long that it is wider than the window at every size: each tick shrinks it
@@ -121,7 +121,7 @@ MessageCatalogue unfittableCatalogue() {
 void BM_RotationTickWorstShrink(benchmark::State& state) {
     TickBench b(unfittableCatalogue());
     for (auto _ : state) {
-        b.window.Timer1_Timer();
+        b.window.showNextMessage();
         benchmark::DoNotOptimize(b.window.jokeLabel.width());
     }
     if (b.window.jokeLabel.font().size != 1) state.SkipWithError("the message was not shrunk to the smallest size");
@@ -136,7 +136,7 @@ void BM_RotationTickSample(benchmark::State& state) {
     c.fixtureCursor = 1;
     TickBench b(std::move(c));
     for (auto _ : state) {
-        b.window.Timer1_Timer();
+        b.window.showNextMessage();
         benchmark::DoNotOptimize(b.window.jokeLabel.width());
     }
 }
@@ -152,7 +152,7 @@ void BM_SettingsOk(benchmark::State& state) {
         std::unique_ptr<SetupWindow> dialog = startSettingsMode(platform, settings);
         dialog->form().element("Text1").setText("12");
         state.ResumeTiming();
-        dialog->Command1_Click();
+        dialog->onOk();
         state.PauseTiming();
         if (dialog->form().isOpen()) state.SkipWithError("OK did not close the dialog");
         dialog.reset();

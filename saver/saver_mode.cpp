@@ -5,21 +5,21 @@
 
 namespace fs {
 
-std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
+std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random,
                                                   bool inHostWindow) {
     loadDatabase(platform, catalogue);
     readConfigFile(settingsFolders(platform), settings);
     hidePointer(platform);
     appendBuiltInAds(catalogue);
-    auto window = std::make_unique<screenSaverWindow>(platform, catalogue, random);
+    auto window = std::make_unique<ScreenSaverWindow>(platform, catalogue, random);
     if (inHostWindow) window->fitIntoHostWindow();
-    window->Timer1.setInterval(messageIntervalFor(settings.delaySeconds));
+    window->messageTimer.setInterval(messageIntervalFor(settings.delaySeconds));
     window->jokeLabel.setAlignment(Alignment::Centre);
     catalogue.fixtureCursor = 1;
     platform.showForm(window->form);
     window->otherMonitors = coverOtherMonitors(platform, *window);
-    window->monitorFollower = std::make_unique<monitorWatch>(platform, *window);
+    window->monitorFollower = std::make_unique<MonitorWatch>(platform, *window);
     return window;
 }
 

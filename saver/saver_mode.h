@@ -14,7 +14,7 @@ namespace fs {
 
 // The saver start-up. Returns the window, shown; it must live until the program ends. With
 // `inHostWindow` the saver is drawn in a host's window (XScreenSaver's) and fits its layout to it.
-std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
+std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random,
                                                   bool inHostWindow = false);
 

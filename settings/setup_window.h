@@ -21,15 +21,15 @@ public:
     const Form& form() const { return form_; }
 
     // Event handlers, wired to the controls by the constructor.
-    void Form_Load();
-    void Command1_Click();  // OK: check the delay, save it, close
-    void Command3_Click();  // Cancel, and the Escape key
-    void Timer1_Timer();    // the two panels take turns
-    void Command2_Click();  // installer launch
-    void Command4_Click();  // upgrade check
-    void Command5_Click();  // site visit
-    void Label15_Click();   // tracked link of the calls panel
-    void Label18_Click();   // tracked link of the dial-up panel
+    void load();
+    void onOk();               // "Command1": check the delay, save it, close
+    void onCancel();           // "Command3", and the Escape key
+    void swapPanels();         // "Timer1": the two panels take turns
+    void onInstallerLaunch();  // "Command2"
+    void onUpgradeCheck();     // "Command4"
+    void onSiteVisit();        // "Command5"
+    void onCallsLink();        // "Label15": tracked link of the calls panel
+    void onDialUpLink();       // "Label18": tracked link of the dial-up panel
 
 private:
     void unload();

@@ -252,7 +252,7 @@ OkResult pressOk(const std::string& folder, const std::string& entry) {
     SaverSettings settings;
     const std::unique_ptr<SetupWindow> dialog = startSettingsMode(platform, settings);
     dialog->form().element("Text1").setText(entry);
-    dialog->Command1_Click();
+    dialog->onOk();
     OkResult r;
     r.open = dialog->form().isOpen();
     for (const auto& e : platform.events())

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<double> draws(SaverRandom& r, int n) {
     std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(r.Rnd());
+    for (int i = 0; i < n; ++i) v.push_back(r.next());
     return v;
 }
 
@@ -30,7 +30,7 @@ TEST(SaverRandom, ReseedsAtTheSameInstantNeverReplayTheSameNumbers) {
     std::set<double> seen;
     for (int i = 0; i < 500; ++i) {
         r.reseed(43200.125);
-        EXPECT_TRUE(seen.insert(r.Rnd()).second) << "reseed " << i << " replayed a number";
+        EXPECT_TRUE(seen.insert(r.next()).second) << "reseed " << i << " replayed a number";
     }
 }
 

@@ -67,7 +67,7 @@ public:
 
     void at(std::int64_t ms, const std::string& action) { platform.schedule(ms, action); }
     void runUntil(std::int64_t ms) { ASSERT_TRUE(platform.runUntil(ms)) << platform.lastError(); }
-    screenSaverWindow& window() { return *program.saverWindow; }
+    ScreenSaverWindow& window() { return *program.saverWindow; }
 
     std::vector<sim::Json> events(const std::string& kind) const {
         std::vector<sim::Json> found;
@@ -106,7 +106,7 @@ public:
     FixtureSaverProgram program;
 };
 
-// A saver window declared (its Form_Load run) but not shown, on a screen of the given size.
+// A saver window declared (its load() run) but not shown, on a screen of the given size.
 struct LoadedWindow {
     explicit LoadedWindow(SizeF screen = {15360, 11520}, MessageCatalogue c = {}, std::uint64_t seed = 1)
         : platform(config(screen)), catalogue(std::move(c)), random(seed) {}
@@ -118,7 +118,7 @@ struct LoadedWindow {
     sim::SimPlatform platform;
     MessageCatalogue catalogue;
     SaverRandom random;
-    screenSaverWindow window{platform, catalogue, random};
+    ScreenSaverWindow window{platform, catalogue, random};
 };
 
 // Within `sds` standard deviations of the expected share of n draws.

@@ -81,14 +81,14 @@ Day runADay(const std::optional<std::string>& database) {
         if (kind == "messagebox") day.faults.push_back("a message box during the saver: " + e["title"].asString());
         if (kind == "exit") day.faults.push_back("the saver ended by itself");
         if (!program.saverWindow) return;
-        screenSaverWindow& w = *program.saverWindow;
+        ScreenSaverWindow& w = *program.saverWindow;
         const bool panelUp = w.Picture2.visible() || w.Picture3.visible();
         if (kind == "message") {
             ++messages;
             day.shown.push_back(e["text"].asString());
             if (panelUp) day.faults.push_back("a message while a panel is up, at " + std::to_string(e["t"].asNumber()));
         }
-        if (panelUp && (w.Timer1.enabled() || w.jokeLabel.visible()))
+        if (panelUp && (w.messageTimer.enabled() || w.jokeLabel.visible()))
             day.faults.push_back("the rotation is live under a panel, at " + std::to_string(e["t"].asNumber()));
     };
 
