@@ -1,4 +1,6 @@
 #include "app/program.h"
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 
 #include "saver/saver_mode.h"
 #include "settings/setup_window.h"

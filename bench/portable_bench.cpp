@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "app/program.h"
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
 #include "database/database_text.h"
+#include "database/loader.h"
+#include "database/version.h"
 #include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "settings/setup_window.h"

@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_platform.h"
 #include "saver/random.h"

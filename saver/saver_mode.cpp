@@ -1,3 +1,5 @@
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 #include "saver/saver_mode.h"
 
 #include "saver/exit_rule.h"

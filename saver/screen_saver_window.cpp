@@ -1,7 +1,6 @@
 #include "saver/screen_saver_window.h"
 
 #include "saver/window_parts.h"
-#include "startup/entry.h"
 #include "startup/identity.h"
 
 namespace fs {

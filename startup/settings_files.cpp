@@ -8,6 +8,7 @@
 #include "startup/delay.h"
 #include "startup/file_access.h"
 #include "startup/identity.h"
+#include "startup/text.h"
 
 namespace fs {
 
@@ -18,12 +19,6 @@ bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 // Consumes one line end: CR LF, a lone CR or a lone LF.
 void consumeLineEnd(std::istream& in, int first) {
     if (first == '\r' && in.peek() == '\n') in.get();
-}
-
-std::string trimSpaces(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
