@@ -29,7 +29,8 @@ public:
     // command line to read and no single-instance test; the layout fits the host's window.
     void runSaverMode();
 
-    // What the saver start-up does to the catalogue: load, built-in ads, cursor at 1.
+    // The saver start-up's catalogue step alone (loadSaverCatalogue), for a run that only
+    // wants the messages.
     void loadCatalogue();
 
     SaverSettings settings;
