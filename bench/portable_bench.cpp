@@ -6,7 +6,6 @@
 #include <memory>
 #include <sstream>
 
-#include "app/program.h"
 #include "database/builtin_ads.h"
 #include "database/database_text.h"
 #include "database/loader.h"
@@ -15,6 +14,7 @@
 #include "saver/screen_saver_window.h"
 #include "settings/setup_window.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs {
@@ -177,12 +177,11 @@ BENCHMARK(BM_ReadDatabaseVersion)->Unit(benchmark::kMicrosecond);
 // and 1,440 promotion panels, with the simulated platform recording every event.
 void BM_SaverDay(benchmark::State& state) {
     for (auto _ : state) {
-        sim::SimPlatform platform(configFor(sampleFolder().path()));
-        FixtureSaverProgram program(platform, 1);
-        program.run("/s");
-        platform.entryReturned();
-        platform.runUntil(24LL * 3600 * 1000);
-        if (platform.ended() || platform.events().size() < 10000) state.SkipWithError("the saver did not run the day");
+        test::ProgramOnSim run(configFor(sampleFolder().path()), 1);
+        run.start("/s");
+        run.runUntil(24LL * 3600 * 1000);
+        if (run.platform.ended() || run.platform.events().size() < 10000)
+            state.SkipWithError("the saver did not run the day");
     }
 }
 BENCHMARK(BM_SaverDay)->Unit(benchmark::kMillisecond)->Iterations(1);

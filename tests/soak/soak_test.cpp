@@ -8,10 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/program.h"
-#include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs {
@@ -70,8 +69,9 @@ Day runADay(const std::optional<std::string>& database) {
     sim::SimConfig config;
     config.folder = folder.path();
     config.start = kStart;
-    sim::SimPlatform platform(config);
-    FixtureSaverProgram program(platform, 20270116);
+    test::ProgramOnSim run(config, 20270116);
+    sim::SimPlatform& platform = run.platform;
+    FixtureSaverProgram& program = run.program;
     Day day;
 
     std::size_t events = 0, messages = 0;
@@ -92,8 +92,7 @@ Day runADay(const std::optional<std::string>& database) {
             day.faults.push_back("the rotation is live under a panel, at " + std::to_string(e["t"].asNumber()));
     };
 
-    program.run("/s");
-    platform.entryReturned();
+    run.start("/s");
     day.loaded = program.catalogue;
     for (int hour = 1; hour <= kHours; ++hour) {
         if (!platform.runUntil(hour * kHour)) day.faults.push_back(platform.lastError());
