@@ -1,5 +1,6 @@
-// setupWindow: the settings dialog. It edits the one setting (the delay between messages),
-// offers the web features and shows two promotion panels that take turns every 20 seconds.
+// SetupWindow (the form "setupWindow"): the settings dialog. It edits the one setting (the
+// delay between messages), offers the web features and shows two promotion panels that take
+// turns every 20 seconds.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,7 @@ private:
     Form form_;
 };
 
-// Puts every control of setupWindow on `form`, with its container, place, size, text, font
+// Puts every control of the dialog on `form`, with its container, place, size, text, font
 // and colours, and sets the window's own properties. No handlers.
 void layoutSetupWindow(Form& form);
 
