@@ -17,8 +17,9 @@ namespace fs {
 // (a failure shows its own box) and leaves the pointer and the settings alone.
 void loadSaverCatalogue(Platform& platform, MessageCatalogue& catalogue);
 
-// The saver start-up: the catalogue, the settings, the pointer hidden, the window. Returns the window, shown; it must live until the program ends. With
-// `inHostWindow` the saver is drawn in a host's window (XScreenSaver's) and fits its layout to it.
+// The saver start-up: the catalogue, the settings, the pointer hidden, the window. Returns the
+// window, shown; it must live until the program ends. With `inHostWindow` the saver is drawn in
+// a host's window (XScreenSaver's) and fits its layout to it.
 std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random,
                                                   bool inHostWindow = false);
