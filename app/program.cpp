@@ -20,11 +20,7 @@ void FixtureSaverProgram::runSaverMode() {
     saverWindow = fs::startSaverMode(platform_, settings, catalogue, random, /*inHostWindow=*/true);
 }
 
-void FixtureSaverProgram::loadCatalogue() {
-    loadDatabase(platform_, catalogue);
-    appendBuiltInAds(catalogue);
-    catalogue.fixtureCursor = 1;
-}
+void FixtureSaverProgram::loadCatalogue() { loadSaverCatalogue(platform_, catalogue); }
 
 void FixtureSaverProgram::startSaverMode() {
     saverWindow = fs::startSaverMode(platform_, settings, catalogue, random);

@@ -14,7 +14,7 @@
 
 namespace fs {
 
-class screenSaverWindow;
+class ScreenSaverWindow;
 class SetupWindow;
 
 class FixtureSaverProgram {
@@ -29,7 +29,8 @@ public:
     // command line to read and no single-instance test; the layout fits the host's window.
     void runSaverMode();
 
-    // What the saver start-up does to the catalogue: load, built-in ads, cursor at 1.
+    // The saver start-up's catalogue step alone (loadSaverCatalogue), for a run that only
+    // wants the messages.
     void loadCatalogue();
 
     SaverSettings settings;
@@ -37,7 +38,7 @@ public:
     // The one sequence of the rotation and the promotion panels.
     SaverRandom random;
     // Saver mode's window, from its start-up to the end of the program.
-    std::unique_ptr<screenSaverWindow> saverWindow;
+    std::unique_ptr<ScreenSaverWindow> saverWindow;
 
 private:
     void startSaverMode();

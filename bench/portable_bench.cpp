@@ -6,13 +6,15 @@
 #include <memory>
 #include <sstream>
 
-#include "app/program.h"
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
 #include "database/database_text.h"
+#include "database/loader.h"
+#include "database/version.h"
 #include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "settings/setup_window.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs {
@@ -99,7 +101,7 @@ struct TickBench {
     sim::SimPlatform platform;
     MessageCatalogue catalogue;
     SaverRandom random{7};
-    screenSaverWindow window;
+    ScreenSaverWindow window;
 };
 
 // Every message so long that it is wider than the window at every size: each tick shrinks it
@@ -121,7 +123,7 @@ MessageCatalogue unfittableCatalogue() {
 void BM_RotationTickWorstShrink(benchmark::State& state) {
     TickBench b(unfittableCatalogue());
     for (auto _ : state) {
-        b.window.Timer1_Timer();
+        b.window.showNextMessage();
         benchmark::DoNotOptimize(b.window.jokeLabel.width());
     }
     if (b.window.jokeLabel.font().size != 1) state.SkipWithError("the message was not shrunk to the smallest size");
@@ -136,7 +138,7 @@ void BM_RotationTickSample(benchmark::State& state) {
     c.fixtureCursor = 1;
     TickBench b(std::move(c));
     for (auto _ : state) {
-        b.window.Timer1_Timer();
+        b.window.showNextMessage();
         benchmark::DoNotOptimize(b.window.jokeLabel.width());
     }
 }
@@ -152,7 +154,7 @@ void BM_SettingsOk(benchmark::State& state) {
         std::unique_ptr<SetupWindow> dialog = startSettingsMode(platform, settings);
         dialog->form().element("Text1").setText("12");
         state.ResumeTiming();
-        dialog->Command1_Click();
+        dialog->onOk();
         state.PauseTiming();
         if (dialog->form().isOpen()) state.SkipWithError("OK did not close the dialog");
         dialog.reset();
@@ -175,12 +177,11 @@ BENCHMARK(BM_ReadDatabaseVersion)->Unit(benchmark::kMicrosecond);
 // and 1,440 promotion panels, with the simulated platform recording every event.
 void BM_SaverDay(benchmark::State& state) {
     for (auto _ : state) {
-        sim::SimPlatform platform(configFor(sampleFolder().path()));
-        FixtureSaverProgram program(platform, 1);
-        program.run("/s");
-        platform.entryReturned();
-        platform.runUntil(24LL * 3600 * 1000);
-        if (platform.ended() || platform.events().size() < 10000) state.SkipWithError("the saver did not run the day");
+        test::ProgramOnSim run(configFor(sampleFolder().path()), 1);
+        run.start("/s");
+        run.runUntil(24LL * 3600 * 1000);
+        if (run.platform.ended() || run.platform.events().size() < 10000)
+            state.SkipWithError("the saver did not run the day");
     }
 }
 BENCHMARK(BM_SaverDay)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,4 +1,4 @@
-// One message tick of the Linux build: Timer1_Timer on the Qt platform (offscreen) and the
+// One message tick of the Linux build: showNextMessage on the Qt platform (offscreen) and the
 // repaint it causes, on the sample database and on a message of 65,535 characters, the longest
 // line a database may hold. Run by bench/run.sh with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
@@ -9,7 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_platform.h"
 #include "saver/random.h"
@@ -28,13 +29,13 @@ struct QtTick {
     }
     // A tick and the frame it leads to, as the event loop would paint it.
     void tick() {
-        window.Timer1_Timer();
+        window.showNextMessage();
         if (QWidget* w = platform.windowOf(window.form)) w->repaint();
     }
     qt::QtPlatform platform{FS_ASSETS};
     MessageCatalogue catalogue;
     SaverRandom random{7};
-    screenSaverWindow window;
+    ScreenSaverWindow window;
 };
 
 MessageCatalogue sampleCatalogue() {

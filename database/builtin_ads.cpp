@@ -1,6 +1,7 @@
+#include "database/builtin_ads.h"
+
 #include <algorithm>
 
-#include "database/catalogue.h"
 #include "startup/identity.h"
 
 namespace fs {

@@ -1,4 +1,4 @@
-// The in-memory message catalogue built from the club database, and the routines that fill it.
+// The in-memory message catalogue built from the club database (loader.h fills it).
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "database/fixtures.h"
-#include "platform/platform.h"
 
 namespace fs {
 
@@ -32,16 +31,5 @@ struct MessageCatalogue {
     const std::string& trivia(int i) const { return triviaMessages.at(static_cast<std::size_t>(i - 1)); }
     const std::string& ad(int i) const { return adMessages.at(static_cast<std::size_t>(i - 1)); }
 };
-
-// Fills the catalogue from the database in the platform's program folder. Handles every
-// failure itself: a substitute message, or the error box for failures it has no message for.
-// Leaves fixtureCursor alone.
-void loadDatabase(Platform& platform, MessageCatalogue& catalogue);
-
-// The database version on line 4 (the fourth item), or -1 on any failure. Shows nothing.
-std::int16_t readDatabaseVersion(const std::string& folder);
-
-// Puts the three built-in ads behind the loaded ad entries; adCount stays as it is.
-void appendBuiltInAds(MessageCatalogue& catalogue);
 
 }  // namespace fs

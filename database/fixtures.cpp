@@ -7,18 +7,13 @@
 #include "database/entries.h"
 #include "platform/platform.h"
 #include "startup/identity.h"
+#include "startup/text.h"
 
 namespace fs {
 
 namespace {
 
 const char* const kSource = "readFixtureSection";
-
-std::string trimSpaces(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 std::string dateOrderWords(DateOrder order) {
     switch (order) {

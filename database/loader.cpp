@@ -1,6 +1,7 @@
+#include "database/loader.h"
+
 #include <fstream>
 
-#include "database/catalogue.h"
 #include "database/database_file.h"
 #include "database/entries.h"
 #include "database/fixtures.h"

@@ -1,3 +1,5 @@
+#include "database/version.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <optional>
 #include <streambuf>
 
-#include "database/catalogue.h"
 #include "database/database_file.h"
 #include "database/lines.h"
 #include "startup/settings_files.h"
@@ -50,7 +51,7 @@ private:
 
 // An item that reads as a decimal number: optional sign, digits with an optional fraction,
 // optional exponent. Read without the user's locale, so "2.5" is two and a half everywhere.
-std::optional<double> readNumber(const std::string& item) {
+std::optional<double> readVersionNumber(const std::string& item) {
     std::size_t i = 0;
     while (i < item.size() && item[i] == ' ') ++i;
     std::size_t end = item.size();
@@ -83,7 +84,7 @@ std::int16_t readDatabaseVersion(const std::string& folder) {
         }
         if (prefix.cut()) return -1;  // the fourth item may go on past the reach
     }
-    const std::optional<double> number = readNumber(*item);
+    const std::optional<double> number = readVersionNumber(*item);
     if (!number || !std::isfinite(*number)) return -1;
     // nearbyint rounds in the default mode: to nearest, a half to the even neighbour.
     const double rounded = std::nearbyint(*number);

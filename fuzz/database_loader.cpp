@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
 #include "database/fixtures.h"
+#include "database/loader.h"
+#include "database/version.h"
 #include "fuzz_support.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/identity.h"

@@ -18,8 +18,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-using Module1::test::Box;
-using Module1::test::RecordedPort;
+using gradewell::test::Box;
+using gradewell::test::RecordedPort;
 
 std::vector<stdfs::path> entries(const stdfs::path& folder) {
     std::vector<stdfs::path> out;
@@ -35,9 +35,9 @@ bool controlIn(const std::string& name) {
     return false;
 }
 
-const std::string kPlantedDigits(Module1::TEMPORARY_RANDOM_DIGITS, 'a');
-const std::string kPlanted = Module1::TEMPORARY_PREFIX + kPlantedDigits;
-const std::string kLeftover = Module1::TEMPORARY_PREFIX + std::string(Module1::TEMPORARY_RANDOM_DIGITS, 'b');
+const std::string kPlantedDigits(gradewell::TEMPORARY_RANDOM_DIGITS, 'a');
+const std::string kPlanted = gradewell::TEMPORARY_PREFIX + kPlantedDigits;
+const std::string kLeftover = gradewell::TEMPORARY_PREFIX + std::string(gradewell::TEMPORARY_RANDOM_DIGITS, 'b');
 const std::string kVictimBytes = "a file outside the Windows directory";
 const std::string kLeftoverBytes = "halmoor\r\nhalf a co";
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stdfs::create_symlink(victim, windows / kPlanted);
     fuzz::writeFile(windows / kLeftover, kLeftoverBytes);
     int drawn = 0;
-    Module1::setTemporaryDigits([&drawn] {
-        return ++drawn == 1 ? kPlantedDigits : std::string(Module1::TEMPORARY_RANDOM_DIGITS, 'c');
+    gradewell::setTemporaryDigits([&drawn] {
+        return ++drawn == 1 ? kPlantedDigits : std::string(gradewell::TEMPORARY_RANDOM_DIGITS, 'c');
     });
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -65,18 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(download, bytes);
 
     const std::string firstLine = bytes.substr(0, bytes.find('\r'));
-    const bool fits = firstLine.size() <= Module1::LONGEST_SHORT_NAME;
+    const bool fits = firstLine.size() <= gradewell::LONGEST_SHORT_NAME;
     // What the run reads of the line: no more than one byte past the longest name.
-    const std::string seen = firstLine.substr(0, Module1::LONGEST_SHORT_NAME + 1);
-    const Module1::TextResult read = Module1::readFirstLine(download.string());
+    const std::string seen = firstLine.substr(0, gradewell::LONGEST_SHORT_NAME + 1);
+    const gradewell::TextResult read = gradewell::readFirstLine(download.string());
     if (bytes.empty()) FUZZ_REQUIRE(!read.ok(), "an empty file has no first line");
     else if (!fits) FUZZ_REQUIRE(!read.ok(), "a first line longer than any name was read");
     else FUZZ_REQUIRE(read.ok() && read.text == firstLine, "the first line is not every byte before the first CR");
 
     RecordedPort port(download.string(), windows.string());
     const int freeBefore = fuzz::lowestFreeDescriptor();
-    Module1::entryRoutine(port);
-    Module1::setTemporaryDigits(nullptr);
+    gradewell::entryRoutine(port);
+    gradewell::setTemporaryDigits(nullptr);
     FUZZ_REQUIRE(fuzz::lowestFreeDescriptor() == freeBefore, "Gradewell left a file open");
     FUZZ_REQUIRE(port.boxes.size() == 1, "%zu boxes for one run", port.boxes.size());
     const Box& box = port.boxes[0];
@@ -89,29 +89,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (bytes.empty()) {
-        FUZZ_REQUIRE(box.style == Module1::MessageStyle::Stop, "an empty file must give the failure message");
+        FUZZ_REQUIRE(box.style == gradewell::MessageStyle::Stop, "an empty file must give the failure message");
     } else if (seen.find_first_of("\\/:") != std::string::npos) {
-        FUZZ_REQUIRE(box.title == Module1::refusalTitle() && box.text == Module1::refusalText(),
+        FUZZ_REQUIRE(box.title == gradewell::refusalTitle() && box.text == gradewell::refusalText(),
                      "a name with a path in it must be refused");
     } else if (!fits || controlIn(firstLine)) {
-        FUZZ_REQUIRE(box.title == Module1::failureTitle(), "a name too long or with control characters was taken");
-    } else if (box.title == Module1::successTitle()) {
+        FUZZ_REQUIRE(box.title == gradewell::failureTitle(), "a name too long or with control characters was taken");
+    } else if (box.title == gradewell::successTitle()) {
         FUZZ_REQUIRE(installed.size() == 1 && installed[0].filename().string() == firstLine + ".sdf",
                      "the success message without the one file under the short name");
         FUZZ_REQUIRE(fuzz::readFile(installed[0]) == bytes, "the installed copy is not the whole download");
         FUZZ_REQUIRE(!stdfs::exists(windows / kLeftover), "the success left a killed run's partial copy");
     } else {
-        FUZZ_REQUIRE(box.style == Module1::MessageStyle::Stop && box.title == Module1::failureTitle(),
+        FUZZ_REQUIRE(box.style == gradewell::MessageStyle::Stop && box.title == gradewell::failureTitle(),
                      "neither success nor the failure message");
     }
-    if (box.style == Module1::MessageStyle::Stop) {
-        const std::string head = Module1::failureText("");
+    if (box.style == gradewell::MessageStyle::Stop) {
+        const std::string head = gradewell::failureText("");
         FUZZ_REQUIRE(box.text.compare(0, head.size(), head) == 0 && box.text.size() > head.size(),
                      "the failure message without its opening or its description");
         FUZZ_REQUIRE(box.text.find_first_of("\r\n", head.size()) == std::string::npos,
                      "the failure description is not one line");
     }
-    if (box.title != Module1::successTitle()) {
+    if (box.title != gradewell::successTitle()) {
         FUZZ_REQUIRE(installed.empty(), "a run that did not succeed left something in the Windows directory");
         FUZZ_REQUIRE(leftoverKept, "a run that did not succeed touched a partial copy");
     }

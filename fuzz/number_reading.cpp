@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "settings/number_reading.h"
-#include "settings/setup_window.h"
+#include "startup/delay.h"
+#include "startup/number_reading.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ std::string decimalPrefix(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const double v = fs::readNumber(text);
+    const double v = fs::readLeadingNumber(text);
     FUZZ_REQUIRE(!std::isnan(v), "a number reading gave NaN");
 
     // Blanks, tabs and line feeds count for nothing wherever they stand.
     std::string packed;
     for (char c : text)
         if (!isSkipped(c)) packed += c;
-    FUZZ_REQUIRE(same(fs::readNumber(packed), v), "blanks changed the number");
+    FUZZ_REQUIRE(same(fs::readLeadingNumber(packed), v), "blanks changed the number");
 
     if (packed.size() >= 2 && packed[0] == '&' && (packed[1] == 'H' || packed[1] == 'h')) {
         std::size_t n = 2;
@@ -79,15 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              expected);
         }
         if (isDigit(packed[0]) || packed[0] == '.') {
-            FUZZ_REQUIRE(same(fs::readNumber("-" + packed), -v), "a minus sign is not a negation");
-            FUZZ_REQUIRE(same(fs::readNumber("+" + packed), v), "a plus sign changed the number");
+            FUZZ_REQUIRE(same(fs::readLeadingNumber("-" + packed), -v), "a minus sign is not a negation");
+            FUZZ_REQUIRE(same(fs::readLeadingNumber("+" + packed), v), "a plus sign changed the number");
         }
     }
 
     // An accepted delay is kept in memory as decimal text; read back, it is the same number.
-    if (v >= 2 && v <= 30) {
+    if (fs::delayAccepted(v)) {
         const std::string kept = fs::delayText(v);
-        FUZZ_REQUIRE(fs::readNumber(kept) == v, "delay %.17g kept as \"%s\" reads back differently", v, kept.c_str());
+        FUZZ_REQUIRE(fs::readLeadingNumber(kept) == v, "delay %.17g kept as \"%s\" reads back differently", v, kept.c_str());
     }
     return 0;
 }

@@ -10,26 +10,35 @@ namespace fs {
 void showPointer(Platform& platform) { platform.showCursor(true); }
 void hidePointer(Platform& platform) { platform.showCursor(false); }
 
-void screenSaverWindow::exitIfArmed() {
-    if (labelxx.text() != "ok") return;
+// The arming timer, once, 3600 ms after the start: from now on input ends the saver, and the
+// splash is over for good.
+void ScreenSaverWindow::arm() {
+    armed_ = true;
+    labelxx.setText("ok");  // what the window's hidden label held once armed; nothing reads it
+    armingTimer.setEnabled(false);
+    splashTimer.setEnabled(false);
+}
+
+void ScreenSaverWindow::exitIfArmed() {
+    if (!armed_) return;
     showPointer(platform_);
     platform_.exitProcess();
 }
 
-void screenSaverWindow::Form_Click() { exitIfArmed(); }
+void ScreenSaverWindow::onSurfaceClick() { exitIfArmed(); }
 
-void screenSaverWindow::Form_KeyDown(int, int) { exitIfArmed(); }
+void ScreenSaverWindow::onKeyDown(int, int) { exitIfArmed(); }
 
-void screenSaverWindow::Form_KeyPress(int) { exitIfArmed(); }
+void ScreenSaverWindow::onKeyPress(int) { exitIfArmed(); }
 
 // The system's own rule for a screen saver: one that loses the foreground (a notification, a
 // call, a prompt that now gets the keys) ends, as if the person had touched a key.
-void screenSaverWindow::Form_ForegroundLost() { exitIfArmed(); }
+void ScreenSaverWindow::onForegroundLost() { exitIfArmed(); }
 
 // Systems report a pointer "move" when a window appears and repeat the last position now and
 // then; neither is the user touching the mouse. So the first report, a repeat, and the report
 // after one at (0, 0) (where a fresh position also starts) are ignored.
-void screenSaverWindow::Form_MouseMove(int, int, float x, float y) {
+void ScreenSaverWindow::onPointerMove(int, int, float x, float y) {
     const float px = lastPointerX_;
     const float py = lastPointerY_;
     const bool ignored = (px == 0 && py == 0) || (x == px && y == py);

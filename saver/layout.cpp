@@ -1,4 +1,4 @@
-// Form_Load: the identity texts of the splash and the layout of the splash, the crest and the
+// load: the identity texts of the splash and the layout of the splash, the crest and the
 // row of portraits on the screen in hand. The layout works in single precision and rounds
 // nothing, so half twips stay.
 #include "saver/screen_saver_window.h"
@@ -19,7 +19,7 @@ float heightOf(const Element& e) { return static_cast<float>(e.height()); }
 
 }  // namespace
 
-void screenSaverWindow::Form_Load() {
+void ScreenSaverWindow::load() {
     using ID = ProductIdentity;
     form.setWindowState(WindowState::Maximised);
 
@@ -32,9 +32,9 @@ void screenSaverWindow::Form_Load() {
 
 // The screen is measured in twips at its DPI: when that changes (the person set another scale)
 // the splash, the crest and the portraits are placed again on the screen as it now measures.
-void screenSaverWindow::Form_Resize() { layOut(); }
+void ScreenSaverWindow::resize() { layOut(); }
 
-void screenSaverWindow::layOut() {
+void ScreenSaverWindow::layOut() {
     const SizeF screen = platform_.screenSizeTwips();
     const float SW = static_cast<float>(screen.width);
     const float SH = static_cast<float>(screen.height);
@@ -56,7 +56,7 @@ void screenSaverWindow::layOut() {
     PicPlayer4.setLeft(G + (widthOf(PicPlayer3) + leftOf(PicPlayer3)));
 }
 
-void screenSaverWindow::fitIntoHostWindow() {
+void ScreenSaverWindow::fitIntoHostWindow() {
     inHostWindow_ = true;
     const SizeF window = platform_.screenSizeTwips();
     const std::array<Element*, 4> players{&PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4};
@@ -80,7 +80,7 @@ void screenSaverWindow::fitIntoHostWindow() {
     layOut();
 }
 
-void screenSaverWindow::setPicturesVisible(bool visible) {
+void ScreenSaverWindow::setPicturesVisible(bool visible) {
     if (visible) {
         for (Element* e : {&PicLogo, &PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4}) e->setVisible(true);
     } else {

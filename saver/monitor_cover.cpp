@@ -6,7 +6,7 @@
 
 namespace fs {
 
-monitorCover::monitorCover(Platform& platform, screenSaverWindow& saver, const RectF& monitor, int ordinal)
+MonitorCover::MonitorCover(Platform& platform, ScreenSaverWindow& saver, const RectF& monitor, int ordinal)
     : form("monitorCover" + std::to_string(ordinal), platform), number(ordinal), saver_(saver) {
     // No caption: only the saver window itself answers the single-instance test.
     form.setBackColour(Colour::rgb(0, 0, 0));
@@ -16,22 +16,22 @@ monitorCover::monitorCover(Platform& platform, screenSaverWindow& saver, const R
     form.setKeyPreview(true);
     form.move(monitor.left, monitor.top);
     form.setSize(monitor.width, monitor.height);
-    form.onClick = [this] { saver_.Form_Click(); };
-    form.onKeyDown = [this](int key, int shift) { saver_.Form_KeyDown(key, shift); };
-    form.onKeyPress = [this](int ch) { saver_.Form_KeyPress(ch); };
+    form.onClick = [this] { saver_.onSurfaceClick(); };
+    form.onKeyDown = [this](int key, int shift) { saver_.onKeyDown(key, shift); };
+    form.onKeyPress = [this](int ch) { saver_.onKeyPress(ch); };
     // One pointer rule for all monitors: positions are taken into the saver window's frame.
     form.onMouseMove = [this](int button, int shift, double x, double y) {
         const double dx = form.left() - saver_.form.left();
         const double dy = form.top() - saver_.form.top();
-        saver_.Form_MouseMove(button, shift, static_cast<float>(x + dx), static_cast<float>(y + dy));
+        saver_.onPointerMove(button, shift, static_cast<float>(x + dx), static_cast<float>(y + dy));
     };
 }
 
-std::vector<std::unique_ptr<monitorCover>> coverOtherMonitors(Platform& platform, screenSaverWindow& saver) {
-    std::vector<std::unique_ptr<monitorCover>> covers;
+std::vector<std::unique_ptr<MonitorCover>> coverOtherMonitors(Platform& platform, ScreenSaverWindow& saver) {
+    std::vector<std::unique_ptr<MonitorCover>> covers;
     const std::vector<RectF> monitors = platform.monitorsTwips();
     for (std::size_t i = 1; i < monitors.size(); ++i) {
-        covers.push_back(std::make_unique<monitorCover>(platform, saver, monitors[i], static_cast<int>(i + 1)));
+        covers.push_back(std::make_unique<MonitorCover>(platform, saver, monitors[i], static_cast<int>(i + 1)));
         platform.showForm(covers.back()->form);
     }
     return covers;
@@ -47,7 +47,7 @@ RectF areaOf(const Form& f) { return RectF{f.left(), f.top(), f.width(), f.heigh
 
 }  // namespace
 
-void coverMonitorsAgain(Platform& platform, screenSaverWindow& saver) {
+void coverMonitorsAgain(Platform& platform, ScreenSaverWindow& saver) {
     if (!saver.form.isOpen()) return;  // the saver has ended
     std::vector<RectF> others = platform.monitorsTwips();
     if (!others.empty()) others.erase(others.begin());
@@ -71,15 +71,15 @@ void coverMonitorsAgain(Platform& platform, screenSaverWindow& saver) {
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         if (covered[i]) continue;
-        covers.push_back(std::make_unique<monitorCover>(platform, saver, others[i], ++number));
+        covers.push_back(std::make_unique<MonitorCover>(platform, saver, others[i], ++number));
         platform.showForm(covers.back()->form);
     }
 }
 
-monitorWatch::monitorWatch(Platform& platform, screenSaverWindow& saver) : platform_(platform) {
+MonitorWatch::MonitorWatch(Platform& platform, ScreenSaverWindow& saver) : platform_(platform) {
     platform_.onMonitorsChanged = [&platform, &saver] { coverMonitorsAgain(platform, saver); };
 }
 
-monitorWatch::~monitorWatch() { platform_.onMonitorsChanged = nullptr; }
+MonitorWatch::~MonitorWatch() { platform_.onMonitorsChanged = nullptr; }
 
 }  // namespace fs

@@ -11,38 +11,38 @@
 
 namespace fs {
 
-class screenSaverWindow;
+class ScreenSaverWindow;
 
-class monitorCover final {
+class MonitorCover final {
 public:
     // A borderless black window over `monitor` (twips, virtual desktop), numbered from 2.
-    monitorCover(Platform& platform, screenSaverWindow& saver, const RectF& monitor, int number);
-    monitorCover(const monitorCover&) = delete;
-    monitorCover& operator=(const monitorCover&) = delete;
+    MonitorCover(Platform& platform, ScreenSaverWindow& saver, const RectF& monitor, int number);
+    MonitorCover(const MonitorCover&) = delete;
+    MonitorCover& operator=(const MonitorCover&) = delete;
 
     Form form;
     const int number;
 
 private:
-    screenSaverWindow& saver_;
+    ScreenSaverWindow& saver_;
 };
 
 // Covers each monitor after the first; call once the saver window is shown.
-std::vector<std::unique_ptr<monitorCover>> coverOtherMonitors(Platform& platform, screenSaverWindow& saver);
+std::vector<std::unique_ptr<MonitorCover>> coverOtherMonitors(Platform& platform, ScreenSaverWindow& saver);
 
 // The monitors changed while the saver runs: it goes on (on the primary, where the platform
 // keeps a maximised window), a monitor that went loses its cover, a new one gets one, and a
 // cover whose monitor stayed as it was stays open. A person adding a monitor is not touching
 // the mouse or keyboard, so it does not end the saver.
-void coverMonitorsAgain(Platform& platform, screenSaverWindow& saver);
+void coverMonitorsAgain(Platform& platform, ScreenSaverWindow& saver);
 
 // Follows the platform's monitor changes for as long as it lives.
-class monitorWatch final {
+class MonitorWatch final {
 public:
-    monitorWatch(Platform& platform, screenSaverWindow& saver);
-    ~monitorWatch();
-    monitorWatch(const monitorWatch&) = delete;
-    monitorWatch& operator=(const monitorWatch&) = delete;
+    MonitorWatch(Platform& platform, ScreenSaverWindow& saver);
+    ~MonitorWatch();
+    MonitorWatch(const MonitorWatch&) = delete;
+    MonitorWatch& operator=(const MonitorWatch&) = delete;
 
 private:
     Platform& platform_;

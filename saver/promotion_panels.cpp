@@ -102,9 +102,9 @@ Element& declarePicture3(Form& form) {
     return p;
 }
 
-void screenSaverWindow::BigAdTimer_Timer() {
+void ScreenSaverWindow::showPromotionPanel() {
     const SizeF screen = platform_.screenSizeTwips();
-    Timer1.setEnabled(false);
+    messageTimer.setEnabled(false);
     jokeLabel.setVisible(false);
     setPicturesVisible(false);
     // One draw from the rotation's sequence, without reseeding.
@@ -115,14 +115,14 @@ void screenSaverWindow::BigAdTimer_Timer() {
     HideBigAd.setEnabled(true);
 }
 
-void screenSaverWindow::HideBigAd_Timer() {
+void ScreenSaverWindow::hidePromotionPanel() {
     Picture2.setVisible(false);
     Picture3.setVisible(false);
     jokeLabel.setVisible(true);
     HideBigAd.setEnabled(false);
-    Timer1.setEnabled(true);
+    messageTimer.setEnabled(true);
     setPicturesVisible(true);
-    Timer1_Timer();  // a fresh message as soon as the panel is gone
+    showNextMessage();  // a fresh message as soon as the panel is gone
 }
 
 }  // namespace fs

@@ -10,7 +10,7 @@ SaverRandom::SaverRandom(std::uint64_t seed) {
     engine_.seed(seq);
 }
 
-double SaverRandom::Rnd() {
+double SaverRandom::next() {
     // The top 53 bits as a fraction: every value is exact and below 1.
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
@@ -27,7 +27,7 @@ void SaverRandom::reseed(double secondsSinceMidnight) {
 
 int drawBelow(SaverRandom& random, int n) {
     if (n <= 1) return 0;
-    const int k = static_cast<int>(std::floor(random.Rnd() * n));
+    const int k = static_cast<int>(std::floor(random.next() * n));
     return k < n ? k : n - 1;
 }
 

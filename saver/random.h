@@ -11,7 +11,7 @@ public:
     explicit SaverRandom(std::uint64_t seed = 1);
 
     // The next number in [0, 1).
-    double Rnd();
+    double next();
 
     // Mixes the time of day (seconds since midnight, with fraction) into the state. The state
     // goes on from where it was, so two reseeds at the same instant still give new numbers.
@@ -21,7 +21,7 @@ private:
     std::mt19937_64 engine_;
 };
 
-// Int(Rnd x n): a whole number from 0 to n - 1 for a whole n of at least 1.
+// Int(next() x n): a whole number from 0 to n - 1 for a whole n of at least 1.
 int drawBelow(SaverRandom& random, int n);
 
 }  // namespace fs

@@ -36,7 +36,7 @@ double secondsSinceMidnight(const LocalDateTime& t) {
 
 }  // namespace
 
-std::string screenSaverWindow::nextMessage() {
+std::string ScreenSaverWindow::nextMessage() {
     MessageCatalogue& c = catalogue_;
     const int fixtures = usable(c.fixtureCount, c.fixtureMessages.size());
     const int trivia = usable(c.triviaCount, c.triviaMessages.size());
@@ -61,7 +61,7 @@ std::string screenSaverWindow::nextMessage() {
     if (kind == Kind::Trivia) {
         // Entries 1 to count - 1: the last counted entry is the section's terminator line.
         // A single entry is a substitute message, and is drawn.
-        const double u = random_.Rnd();
+        const double u = random_.next();
         const int index = static_cast<int>(std::floor(u * (trivia - 1) + 1));
         return c.trivia(std::clamp(index, 1, std::max(trivia - 1, 1)));
     }
@@ -73,7 +73,7 @@ std::string screenSaverWindow::nextMessage() {
     const int loaded = std::clamp(adCount - 1, 0, stored);
     const int builtIn = std::max(stored - adCount, 0);
     const int candidates = loaded + builtIn;
-    const double u = random_.Rnd();
+    const double u = random_.next();
     if (candidates == 0) return std::string();
     const int k = std::min(static_cast<int>(std::floor(candidates * u)), candidates - 1);
     return c.ad(k < loaded ? k + 1 : adCount + 1 + (k - loaded));
@@ -123,7 +123,7 @@ double fittedFontSize(TextMeasurer& measurer, Font font, const std::string& text
     return drawn - fits;
 }
 
-void screenSaverWindow::Timer1_Timer() {
+void ScreenSaverWindow::showNextMessage() {
     const double SH = platform_.screenSizeTwips().height;
 
     jokeLabel.setVisible(false);
@@ -156,8 +156,8 @@ void screenSaverWindow::Timer1_Timer() {
     while (inHostWindow_ && jokeLabel.height() > Q && jokeLabel.font().size - 1 >= kSmallestFontSize)
         jokeLabel.setFontSize(jokeLabel.font().size - 1);
     const double W = form.width();
-    jokeLabel.setLeft(std::floor(random_.Rnd() * (W - jokeLabel.width() + 1)));
-    jokeLabel.setTop((SH - Q) + std::floor(random_.Rnd() * (Q - jokeLabel.height())));
+    jokeLabel.setLeft(std::floor(random_.next() * (W - jokeLabel.width() + 1)));
+    jokeLabel.setTop((SH - Q) + std::floor(random_.next() * (Q - jokeLabel.height())));
     jokeLabel.setVisible(true);
 }
 

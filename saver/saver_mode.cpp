@@ -1,36 +1,31 @@
 #include "saver/saver_mode.h"
 
-#include <cmath>
-
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 #include "saver/exit_rule.h"
-#include "settings/number_reading.h"
+#include "startup/delay.h"
 
 namespace fs {
 
-int messageIntervalFor(const std::string& delaySeconds) {
-    const double seconds = readNumber(delaySeconds);
-    if (!std::isfinite(seconds)) return kDefaultMessageInterval;
-    // nearbyint rounds in the default mode: to nearest, a half to the even neighbour.
-    const double ms = std::nearbyint(seconds * 1000);
-    if (ms < 1 || ms > 65535) return kDefaultMessageInterval;
-    return static_cast<int>(ms);
+void loadSaverCatalogue(Platform& platform, MessageCatalogue& catalogue) {
+    loadDatabase(platform, catalogue);
+    appendBuiltInAds(catalogue);
+    catalogue.fixtureCursor = 1;
 }
 
-std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
+std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random,
                                                   bool inHostWindow) {
-    loadDatabase(platform, catalogue);
+    loadSaverCatalogue(platform, catalogue);
     readConfigFile(settingsFolders(platform), settings);
     hidePointer(platform);
-    appendBuiltInAds(catalogue);
-    auto window = std::make_unique<screenSaverWindow>(platform, catalogue, random);
+    auto window = std::make_unique<ScreenSaverWindow>(platform, catalogue, random);
     if (inHostWindow) window->fitIntoHostWindow();
-    window->Timer1.setInterval(messageIntervalFor(settings.delaySeconds));
+    window->messageTimer.setInterval(messageIntervalFor(settings.delaySeconds));
     window->jokeLabel.setAlignment(Alignment::Centre);
-    catalogue.fixtureCursor = 1;
     platform.showForm(window->form);
     window->otherMonitors = coverOtherMonitors(platform, *window);
-    window->monitorFollower = std::make_unique<monitorWatch>(platform, *window);
+    window->monitorFollower = std::make_unique<MonitorWatch>(platform, *window);
     return window;
 }
 

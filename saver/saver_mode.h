@@ -12,16 +12,15 @@
 
 namespace fs {
 
-// The message timer's interval for a delay text: its leading number of seconds x 1000,
-// rounded half to even. Only 1 to 65535 ms is a usable interval; anything else (no number,
-// zero, negative, too large) gives the default 7000 ms.
-int messageIntervalFor(const std::string& delaySeconds);
+// What the saver start-up does to the catalogue before the window opens: the database, the
+// built-in ads behind its ads, the fixture list from its first entry. Shows nothing itself
+// (a failure shows its own box) and leaves the pointer and the settings alone.
+void loadSaverCatalogue(Platform& platform, MessageCatalogue& catalogue);
 
-constexpr int kDefaultMessageInterval = 7000;
-
-// The saver start-up. Returns the window, shown; it must live until the program ends. With
-// `inHostWindow` the saver is drawn in a host's window (XScreenSaver's) and fits its layout to it.
-std::unique_ptr<screenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
+// The saver start-up: the catalogue, the settings, the pointer hidden, the window. Returns the
+// window, shown; it must live until the program ends. With `inHostWindow` the saver is drawn in
+// a host's window (XScreenSaver's) and fits its layout to it.
+std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSettings& settings,
                                                   MessageCatalogue& catalogue, SaverRandom& random,
                                                   bool inHostWindow = false);
 

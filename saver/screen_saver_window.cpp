@@ -1,7 +1,6 @@
 #include "saver/screen_saver_window.h"
 
 #include "saver/window_parts.h"
-#include "startup/entry.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -60,7 +59,7 @@ std::string creditsLine() {
     return ID::CREDITS_NOTICE + " Written by " + ID::SCREENSAVER_AUTHOR + " - " + ID::FRIENDLY_URL;
 }
 
-screenSaverWindow::screenSaverWindow(Platform& platform, MessageCatalogue& catalogue, SaverRandom& random)
+ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catalogue, SaverRandom& random)
     : platform_(platform),
       catalogue_(catalogue),
       random_(random),
@@ -80,9 +79,9 @@ screenSaverWindow::screenSaverWindow(Platform& platform, MessageCatalogue& catal
       labelxx(form.add(ElementKind::Label, "labelxx")),
       Picture2(declarePicture2(form)),
       Picture3(declarePicture3(form)),
-      Timer1(form.addTimer("Timer1", 0, false)),
-      Timer2(form.addTimer("Timer2", 1500, true)),
-      Timer3(form.addTimer("Timer3", 3600, true)),
+      messageTimer(form.addTimer("Timer1", 0, false)),
+      splashTimer(form.addTimer("Timer2", 1500, true)),
+      armingTimer(form.addTimer("Timer3", 3600, true)),
       BigAdTimer(form.addTimer("BigAdTimer", 60000, true)),
       HideBigAd(form.addTimer("HideBigAd", 10000, false)) {
     form.setCaption(SAVER_CAPTION);
@@ -101,22 +100,22 @@ screenSaverWindow::screenSaverWindow(Platform& platform, MessageCatalogue& catal
     jokeLabel.setVisible(false);
     labelxx.setVisible(false);
 
-    Timer1.onTimer = [this] { Timer1_Timer(); };
-    Timer2.onTimer = [this] { Timer2_Timer(); };
-    Timer3.onTimer = [this] { Timer3_Timer(); };
-    BigAdTimer.onTimer = [this] { BigAdTimer_Timer(); };
-    HideBigAd.onTimer = [this] { HideBigAd_Timer(); };
+    messageTimer.onTimer = [this] { showNextMessage(); };
+    splashTimer.onTimer = [this] { endSplash(); };
+    armingTimer.onTimer = [this] { arm(); };
+    BigAdTimer.onTimer = [this] { showPromotionPanel(); };
+    HideBigAd.onTimer = [this] { hidePromotionPanel(); };
 
-    form.onClick = [this] { Form_Click(); };
-    form.onKeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
-    form.onKeyPress = [this](int charCode) { Form_KeyPress(charCode); };
+    form.onClick = [this] { onSurfaceClick(); };
+    form.onKeyDown = [this](int keyCode, int shift) { onKeyDown(keyCode, shift); };
+    form.onKeyPress = [this](int charCode) { onKeyPress(charCode); };
     form.onMouseMove = [this](int button, int shift, double x, double y) {
-        Form_MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
+        onPointerMove(button, shift, static_cast<float>(x), static_cast<float>(y));
     };
-    form.onForegroundLost = [this] { Form_ForegroundLost(); };
-    form.onResize = [this] { Form_Resize(); };
+    form.onForegroundLost = [this] { onForegroundLost(); };
+    form.onResize = [this] { resize(); };
 
-    Form_Load();
+    load();
 }
 
 }  // namespace fs

@@ -13,13 +13,14 @@
 
 namespace fs {
 
-// Element and handler names are the window's own (designer names and a few role names).
-class screenSaverWindow final {
+// Elements keep the names they have on the window (fixturesim prints them); members and
+// handlers are named for their role.
+class ScreenSaverWindow final {
 public:
-    // Declares the window and runs Form_Load, as loading a window does. Nothing is shown yet.
-    screenSaverWindow(Platform& platform, MessageCatalogue& catalogue, SaverRandom& random);
-    screenSaverWindow(const screenSaverWindow&) = delete;
-    screenSaverWindow& operator=(const screenSaverWindow&) = delete;
+    // Declares the window and runs load(), as loading a window does. Nothing is shown yet.
+    ScreenSaverWindow(Platform& platform, MessageCatalogue& catalogue, SaverRandom& random);
+    ScreenSaverWindow(const ScreenSaverWindow&) = delete;
+    ScreenSaverWindow& operator=(const ScreenSaverWindow&) = delete;
 
 private:
     Platform& platform_;
@@ -42,19 +43,19 @@ public:
     Element& PicPlayer4;
     Element& PicFlag;    // only ever hidden
     Element& jokeLabel;  // the current message
-    Element& labelxx;    // never shown; its text "ok" is the armed flag
+    Element& labelxx;    // never shown; holds "ok" once the exit rule is armed
     Element& Picture2;   // promotion panel: cheap calls
     Element& Picture3;   // promotion panel: dial-up Internet
 
-    Timer& Timer1;      // message timer; its interval is the delay
-    Timer& Timer2;      // ends the splash
-    Timer& Timer3;      // arms the exit rule
-    Timer& BigAdTimer;  // brings up a promotion panel
-    Timer& HideBigAd;   // takes it down
+    Timer& messageTimer;  // "Timer1": its interval is the delay
+    Timer& splashTimer;   // "Timer2": ends the splash
+    Timer& armingTimer;   // "Timer3": arms the exit rule
+    Timer& BigAdTimer;    // brings up a promotion panel
+    Timer& HideBigAd;     // takes it down
 
     // layout.cpp
-    void Form_Load();
-    void Form_Resize();
+    void load();
+    void resize();
     void setPicturesVisible(bool visible);
     // Drawn in a host's window (XScreenSaver's) smaller than the layout needs: the crest, the
     // portraits and the message scale down together, so the pictures end above the bottom
@@ -63,28 +64,29 @@ public:
     void fitIntoHostWindow();
 
     // start_up_timers.cpp
-    void Timer2_Timer();
-    void Timer3_Timer();
+    void endSplash();
 
     // exit_rule.cpp
+    void arm();
+    bool armed() const { return armed_; }
     void exitIfArmed();
-    void Form_Click();
-    void Form_KeyDown(int keyCode, int shift);
-    void Form_KeyPress(int charCode);
-    void Form_MouseMove(int button, int shift, float x, float y);
-    void Form_ForegroundLost();
+    void onSurfaceClick();
+    void onKeyDown(int keyCode, int shift);
+    void onKeyPress(int charCode);
+    void onPointerMove(int button, int shift, float x, float y);
+    void onForegroundLost();
 
     // rotation.cpp
-    void Timer1_Timer();
+    void showNextMessage();
 
     // promotion_panels.cpp
-    void BigAdTimer_Timer();
-    void HideBigAd_Timer();
+    void showPromotionPanel();
+    void hidePromotionPanel();
 
     // The black windows over the other monitors (monitor_cover.cpp), last so they go first.
-    std::vector<std::unique_ptr<monitorCover>> otherMonitors;
+    std::vector<std::unique_ptr<MonitorCover>> otherMonitors;
     // Keeps otherMonitors in step with the monitors; goes before them.
-    std::unique_ptr<monitorWatch> monitorFollower;
+    std::unique_ptr<MonitorWatch> monitorFollower;
 
 private:
     void layOut();
@@ -94,6 +96,9 @@ private:
     // within the bottom quarter.
     bool inHostWindow_ = false;
     double messageScale_ = 1;
+
+    // Set by arm(): from then on the exit rule ends the program.
+    bool armed_ = false;
 
     // The last pointer position the pointer rule saw; 0 while unset.
     float lastPointerX_ = 0;

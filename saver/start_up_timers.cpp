@@ -1,20 +1,14 @@
-// The two start-up timers: Timer2 ends the splash (it fires at 1500 and 3000 ms, so the start
-// shows two messages), Timer3 arms the exit rule at 3600 ms and stops both.
+// The end of the splash: the splash timer fires at 1500 and 3000 ms (the arming timer stops it
+// at 3600 ms, exit_rule.cpp), so the start shows two messages.
 #include "saver/screen_saver_window.h"
 
 namespace fs {
 
-void screenSaverWindow::Timer2_Timer() {
+void ScreenSaverWindow::endSplash() {
     Picture1.setVisible(false);
-    Timer1.setEnabled(true);  // restarts the countdown, so the message stays a full delay
+    messageTimer.setEnabled(true);  // restarts the countdown, so the message stays a full delay
     setPicturesVisible(true);
-    Timer1_Timer();           // a message at once rather than one delay later
-}
-
-void screenSaverWindow::Timer3_Timer() {
-    labelxx.setText("ok");
-    Timer3.setEnabled(false);
-    Timer2.setEnabled(false);
+    showNextMessage();              // a message at once rather than one delay later
 }
 
 }  // namespace fs

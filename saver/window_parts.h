@@ -1,4 +1,4 @@
-// The parts of screenSaverWindow's declaration, each adding its elements in drawing order
+// The parts of ScreenSaverWindow's declaration, each adding its elements in drawing order
 // (a later element lies above an earlier one, children above their panel).
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace fs {
 
-// Picture1 and its four labels; the texts come with Form_Load.
+// Picture1 and its four labels; the texts come with load().
 Element& declareSplash(Form& form);
 
 // A borderless, hidden picture showing `image` (none when empty) at its image's size.

@@ -1,11 +1,9 @@
 #include "settings/setup_window.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "settings/number_reading.h"
 #include "settings/web_actions.h"
+#include "startup/delay.h"
 #include "startup/identity.h"
+#include "startup/number_reading.h"
 
 namespace fs {
 
@@ -193,27 +191,20 @@ std::string couldNotWriteText() {
            CRLF + "E-mail: " + ID::SUPPORT_EMAIL;
 }
 
-std::string delayText(double seconds) {
-    if (!std::isfinite(seconds)) return "0";
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
-}
-
 SetupWindow::SetupWindow(Platform& platform, SaverSettings& settings)
     : platform_(platform), settings_(settings), form_("setupWindow", platform) {
     layoutSetupWindow(form_);
-    form_.element("Command1").onClick = [this] { Command1_Click(); };
-    form_.element("Command3").onClick = [this] { Command3_Click(); };
-    form_.element("Command2").onClick = [this] { Command2_Click(); };
-    form_.element("Command4").onClick = [this] { Command4_Click(); };
-    form_.element("Command5").onClick = [this] { Command5_Click(); };
-    form_.element("Label15").onClick = [this] { Label15_Click(); };
-    form_.element("Label18").onClick = [this] { Label18_Click(); };
-    form_.findTimer("Timer1")->onTimer = [this] { Timer1_Timer(); };
+    form_.element("Command1").onClick = [this] { onOk(); };
+    form_.element("Command3").onClick = [this] { onCancel(); };
+    form_.element("Command2").onClick = [this] { onInstallerLaunch(); };
+    form_.element("Command4").onClick = [this] { onUpgradeCheck(); };
+    form_.element("Command5").onClick = [this] { onSiteVisit(); };
+    form_.element("Label15").onClick = [this] { onCallsLink(); };
+    form_.element("Label18").onClick = [this] { onDialUpLink(); };
+    form_.findTimer("Timer1")->onTimer = [this] { swapPanels(); };
 }
 
-void SetupWindow::Form_Load() {
+void SetupWindow::load() {
     form_.move(0, 0);
     form_.element("Label1").setText(ID::SCREENSAVER_NAME);
     form_.element("Label2").setText(ID::APP_VERSION);
@@ -221,10 +212,10 @@ void SetupWindow::Form_Load() {
     form_.element("Text1").setText(settings_.delaySeconds);
 }
 
-void SetupWindow::Command1_Click() {
+void SetupWindow::onOk() {
     const std::string typed = form_.element("Text1").text();
-    const double seconds = readNumber(typed);
-    if (!(seconds >= 2 && seconds <= 30)) {
+    const double seconds = readLeadingNumber(typed);
+    if (!delayAccepted(seconds)) {
         platform_.messageBox(invalidDelayText(), invalidDelayTitle(), MessageStyle::Exclamation);
         return;
     }
@@ -235,9 +226,9 @@ void SetupWindow::Command1_Click() {
     unload();
 }
 
-void SetupWindow::Command3_Click() { unload(); }
+void SetupWindow::onCancel() { unload(); }
 
-void SetupWindow::Timer1_Timer() {
+void SetupWindow::swapPanels() {
     Element& calls = form_.element("Picture1");
     Element& dialUp = form_.element("Picture2");
     if (calls.visible()) {
@@ -249,18 +240,18 @@ void SetupWindow::Timer1_Timer() {
     }
 }
 
-void SetupWindow::Command2_Click() { installerLaunch(platform_); }
-void SetupWindow::Command4_Click() { upgradeCheck(platform_, form_); }
-void SetupWindow::Command5_Click() { siteVisit(platform_, form_); }
-void SetupWindow::Label15_Click() { openTrackedLink(platform_, form_, "cheapcalls"); }
-void SetupWindow::Label18_Click() { openTrackedLink(platform_, form_, "internet"); }
+void SetupWindow::onInstallerLaunch() { installerLaunch(platform_); }
+void SetupWindow::onUpgradeCheck() { upgradeCheck(platform_, form_); }
+void SetupWindow::onSiteVisit() { siteVisit(platform_, form_); }
+void SetupWindow::onCallsLink() { openTrackedLink(platform_, form_, "cheapcalls"); }
+void SetupWindow::onDialUpLink() { openTrackedLink(platform_, form_, "internet"); }
 
 void SetupWindow::unload() { platform_.closeForm(form_); }
 
 std::unique_ptr<SetupWindow> startSettingsMode(Platform& platform, SaverSettings& settings) {
     readConfigFile(settingsFolders(platform), settings);
     auto window = std::make_unique<SetupWindow>(platform, settings);
-    window->Form_Load();
+    window->load();
     platform.showForm(window->form());
     return window;
 }

@@ -1,5 +1,6 @@
-// setupWindow: the settings dialog. It edits the one setting (the delay between messages),
-// offers the web features and shows two promotion panels that take turns every 20 seconds.
+// SetupWindow (the form "setupWindow"): the settings dialog. It edits the one setting (the
+// delay between messages), offers the web features and shows two promotion panels that take
+// turns every 20 seconds.
 #pragma once
 
 #include <memory>
@@ -21,15 +22,15 @@ public:
     const Form& form() const { return form_; }
 
     // Event handlers, wired to the controls by the constructor.
-    void Form_Load();
-    void Command1_Click();  // OK: check the delay, save it, close
-    void Command3_Click();  // Cancel, and the Escape key
-    void Timer1_Timer();    // the two panels take turns
-    void Command2_Click();  // installer launch
-    void Command4_Click();  // upgrade check
-    void Command5_Click();  // site visit
-    void Label15_Click();   // tracked link of the calls panel
-    void Label18_Click();   // tracked link of the dial-up panel
+    void load();
+    void onOk();               // "Command1": check the delay, save it, close
+    void onCancel();           // "Command3", and the Escape key
+    void swapPanels();         // "Timer1": the two panels take turns
+    void onInstallerLaunch();  // "Command2"
+    void onUpgradeCheck();     // "Command4"
+    void onSiteVisit();        // "Command5"
+    void onCallsLink();        // "Label15": tracked link of the calls panel
+    void onDialUpLink();       // "Label18": tracked link of the dial-up panel
 
 private:
     void unload();
@@ -39,7 +40,7 @@ private:
     Form form_;
 };
 
-// Puts every control of setupWindow on `form`, with its container, place, size, text, font
+// Puts every control of the dialog on `form`, with its container, place, size, text, font
 // and colours, and sets the window's own properties. No handlers.
 void layoutSetupWindow(Form& form);
 
@@ -48,9 +49,6 @@ std::string invalidDelayText();
 std::string invalidDelayTitle();
 std::string couldNotWriteText();
 std::string couldNotWriteTitle();
-
-// The delay as the saver reads it back: the number written as plain decimal text.
-std::string delayText(double seconds);
 
 // Reads the config file, creates the dialog (its load step runs) and shows it modeless.
 // The program runs on until the dialog closes.

@@ -1,6 +1,6 @@
 #include "settings/web_actions.h"
 
-#include "database/catalogue.h"
+#include "database/version.h"
 #include "startup/identity.h"
 
 namespace fs {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "startup/identity.h"  // SAVER_CAPTION, SAVER_LOCK: the entry routine looks for them
 #include "startup/settings_files.h"
 
 namespace fs {
@@ -13,13 +14,6 @@ struct ModeStartups {
     std::function<void()> startSaverMode;
     std::function<void()> startSettingsMode;
 };
-
-// The caption by which a running saver window is recognised.
-inline const std::string SAVER_CAPTION = "Screensaver Main Form";
-
-// The lock a saver of this user holds while it runs: two starts at the same moment both find no
-// saver window yet, and only one of them gets it.
-inline const std::string SAVER_LOCK = "halmoor-fixturesaver-saver";
 
 // `commandText` is the argument part of the command line, without the blanks before it.
 void entryRoutine(Platform& platform, SaverSettings& settings, const std::string& commandText,

@@ -29,6 +29,13 @@ struct ProductIdentity {
     static inline const std::string DIALIN_WEEKEND_NUMBER = FS_ID_DIALIN_WEEKEND_NUMBER;
 };
 
+// The caption by which a running saver window is recognised.
+inline const std::string SAVER_CAPTION = "Screensaver Main Form";
+
+// The lock a saver of this user holds while it runs: two starts at the same moment both find no
+// saver window yet, and only one of them gets it.
+inline const std::string SAVER_LOCK = "halmoor-fixturesaver-saver";
+
 // CR LF, the line break of every message text.
 inline const std::string CRLF = "\r\n";
 

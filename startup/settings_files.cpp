@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "startup/delay.h"
 #include "startup/file_access.h"
 #include "startup/identity.h"
+#include "startup/text.h"
 
 namespace fs {
 
@@ -17,12 +19,6 @@ bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 // Consumes one line end: CR LF, a lone CR or a lone LF.
 void consumeLineEnd(std::istream& in, int first) {
     if (first == '\r' && in.peek() == '\n') in.get();
-}
-
-std::string trimSpaces(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ bool readArgsFile(const std::string& folder, SaverSettings& settings) {
     return true;
 }
 
-// Reads the delay; without a readable item the delay is "7".
+// Reads the delay; without a readable item the delay is the default.
 bool readConfigFile(const std::string& folder, SaverSettings& settings) {
     const std::optional<std::string> bytes =
         readSmallFile(fileInFolder(folder, ProductIdentity::CONFIG_FILE), SETTINGS_FILE_LIMIT);
@@ -83,7 +79,7 @@ bool readConfigFile(const std::string& folder, SaverSettings& settings) {
         delay = readItem(in);
     }
     if (!delay) {
-        settings.delaySeconds = "7";
+        settings.delaySeconds = DEFAULT_DELAY_TEXT;
         return false;
     }
     settings.delaySeconds = *delay;

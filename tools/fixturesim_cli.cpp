@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "database/catalogue.h"
+#include "database/version.h"
 #include "platform/sim/sim_platform.h"
 
 namespace fs::sim {

@@ -2,7 +2,7 @@
 
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 
 std::string dismissedDescription() {
     return "Installing a database needs administrator rights, and the password was not given. Nothing was changed.";
@@ -40,4 +40,4 @@ int openDatabase(ElevationPort& port) {
     return 1;
 }
 
-}  // namespace Module1
+}  // namespace gradewell

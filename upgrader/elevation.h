@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Module1 {
+namespace gradewell {
 
 class ElevationPort {
 public:
@@ -45,4 +45,4 @@ std::string notAuthorisedDescription();
 std::string noPkexecDescription();
 std::string unfinishedDescription(int status);
 
-}  // namespace Module1
+}  // namespace gradewell

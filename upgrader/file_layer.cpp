@@ -19,7 +19,7 @@
 #include <unistd.h>
 #endif
 
-namespace Module1 {
+namespace gradewell {
 
 namespace {
 
@@ -411,4 +411,4 @@ InstallResult installCopy(InputFile& source, const std::string& folderText, cons
 
 #endif
 
-}  // namespace Module1
+}  // namespace gradewell

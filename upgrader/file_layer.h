@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace Module1 {
+namespace gradewell {
 
 // The download, open for reading.
 class InputFile {
@@ -72,4 +72,4 @@ void setTemporaryDigits(std::function<std::string()> next);
 // still writes, nor the download itself.
 InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName);
 
-}  // namespace Module1
+}  // namespace gradewell

@@ -9,7 +9,7 @@
 #include "upgrader/file_layer.h"
 #include "upgrader/text_path.h"
 
-namespace Module1 {
+namespace gradewell {
 
 namespace {
 
@@ -228,4 +228,4 @@ void entryRoutine(Port& port) {
     port.messageBox(successText(), successTitle(), MessageStyle::Information);
 }
 
-}  // namespace Module1
+}  // namespace gradewell

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace Module1 {
+namespace gradewell {
 
 // Style values of the message boxes, as the system's message box takes them.
 namespace MessageStyle {
@@ -76,4 +76,4 @@ std::string successText();
 std::string failureTitle();
 std::string failureText(const std::string& description);
 
-}  // namespace Module1
+}  // namespace gradewell

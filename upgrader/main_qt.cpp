@@ -25,9 +25,9 @@ QByteArray platformsToTry() {
 int main(int argc, char** argv) {
     // The port takes the arguments before Qt does: Qt would read a path such as "-style" as an
     // option of its own.
-    Module1::QtPort port(argc, argv);
+    gradewell::QtPort port(argc, argv);
     // Answered on the terminal, without a display.
-    if (const std::optional<std::string> answer = Module1::standardOptionAnswer(port.commandText())) {
+    if (const std::optional<std::string> answer = gradewell::standardOptionAnswer(port.commandText())) {
         std::fputs(answer->c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     port.setNoDisplay(noDisplay);
     // The crest on its boxes, from the images installed beside the programs.
     QApplication::setWindowIcon(QIcon(QApplication::applicationDirPath() + QStringLiteral("/images/fixturesaver.png")));
-    Module1::entryRoutine(port);
+    gradewell::entryRoutine(port);
     // Nobody saw a box: a caller (a script, a terminal) learns from the status that it must read
     // the message.
     return noDisplay ? 1 : 0;

@@ -4,7 +4,7 @@
 #include "upgrader/platform_win32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    Module1::Win32Port port;
-    Module1::entryRoutine(port);
+    gradewell::Win32Port port;
+    gradewell::entryRoutine(port);
     return 0;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-class QtElevationPort final : public Module1::ElevationPort {
+class QtElevationPort final : public gradewell::ElevationPort {
 public:
     QtElevationPort(int argc, char** argv) : gradewell_(argc, argv) {
         char folder[4096];
@@ -39,9 +39,9 @@ public:
         process.setProcessEnvironment(environment);
         if (asAdministrator) process.start(QStringLiteral("pkexec"), {gradewell, file});
         else process.start(gradewell, {file});
-        if (!process.waitForStarted(-1)) return Module1::RUN_NOT_STARTED;
+        if (!process.waitForStarted(-1)) return gradewell::RUN_NOT_STARTED;
         process.waitForFinished(-1);
-        if (process.exitStatus() == QProcess::CrashExit) return Module1::RUN_CRASHED;
+        if (process.exitStatus() == QProcess::CrashExit) return gradewell::RUN_CRASHED;
         return process.exitCode();
     }
 
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    Module1::QtPort gradewell_;
+    gradewell::QtPort gradewell_;
     std::string folder_;
 };
 
@@ -61,5 +61,5 @@ int main(int argc, char** argv) {
     QtElevationPort port(argc, argv);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    return Module1::openDatabase(port);
+    return gradewell::openDatabase(port);
 }

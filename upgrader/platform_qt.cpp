@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace Module1 {
+namespace gradewell {
 
 QtPort::QtPort(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -44,4 +44,4 @@ void QtPort::messageBox(const std::string& text, const std::string& title, int s
     box.exec();
 }
 
-}  // namespace Module1
+}  // namespace gradewell

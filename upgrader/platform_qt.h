@@ -4,7 +4,7 @@
 
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 
 class QtPort final : public Port {
 public:
@@ -23,4 +23,4 @@ private:
     bool noDisplay_ = false;
 };
 
-}  // namespace Module1
+}  // namespace gradewell

@@ -7,7 +7,7 @@
 
 #include "upgrader/text_path.h"
 
-namespace Module1 {
+namespace gradewell {
 
 // The command line's blanks and quotes are ASCII, so the argument part is found the same way in
 // its UTF-8 form.
@@ -27,4 +27,4 @@ void Win32Port::messageBox(const std::string& text, const std::string& title, in
     MessageBoxW(nullptr, wideFromText(text).c_str(), wideFromText(title).c_str(), static_cast<UINT>(style));
 }
 
-}  // namespace Module1
+}  // namespace gradewell

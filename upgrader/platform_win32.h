@@ -4,7 +4,7 @@
 
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 
 class Win32Port final : public Port {
 public:
@@ -15,4 +15,4 @@ public:
     void messageBox(const std::string& text, const std::string& title, int style) override;
 };
 
-}  // namespace Module1
+}  // namespace gradewell

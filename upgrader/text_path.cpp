@@ -4,7 +4,7 @@
 #include <windows.h>
 #endif
 
-namespace Module1 {
+namespace gradewell {
 
 #ifdef _WIN32
 
@@ -43,4 +43,4 @@ std::filesystem::path pathFromText(const std::string& text) { return std::filesy
 std::string textFromFileBytes(const std::string& bytes) { return bytes; }
 #endif
 
-}  // namespace Module1
+}  // namespace gradewell

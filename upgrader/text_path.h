@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Module1 {
+namespace gradewell {
 
 std::filesystem::path pathFromText(const std::string& text);
 
@@ -19,4 +19,4 @@ std::string textFromWide(const std::wstring& wide);
 std::wstring wideFromText(const std::string& text);
 #endif
 
-}  // namespace Module1
+}  // namespace gradewell

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "database/catalogue.h"
+#include "database/builtin_ads.h"
+#include "database/loader.h"
 #include "database_text.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/identity.h"

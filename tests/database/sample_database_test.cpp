@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "database/catalogue.h"
+#include "database/loader.h"
+#include "database/version.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/identity.h"
 #include "support/temp_folder.h"

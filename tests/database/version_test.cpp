@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "database/catalogue.h"
+#include "database/version.h"
 #include "startup/identity.h"
 #include "support/temp_folder.h"
 

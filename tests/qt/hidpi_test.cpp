@@ -55,7 +55,7 @@ TEST_F(AtTwoHundredPercent, TheSaverPlacesItsPartsByTwipsDrawsTextSharpAndScales
     program = std::make_unique<FixtureSaverProgram>(*platform, 7);
     program->run("/s");
     ASSERT_TRUE(program->saverWindow);
-    screenSaverWindow& saver = *program->saverWindow;
+    ScreenSaverWindow& saver = *program->saverWindow;
     qt::FormWindow& w = windowOf(saver.form);
     QTest::qWait(1700);  // past the splash: crest, portraits and a message
     ASSERT_TRUE(saver.PicLogo.visible());

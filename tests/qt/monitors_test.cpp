@@ -41,7 +41,7 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     program = std::make_unique<FixtureSaverProgram>(*platform, 7);
     program->run("/s");
     ASSERT_TRUE(program->saverWindow);
-    screenSaverWindow& saver = *program->saverWindow;
+    ScreenSaverWindow& saver = *program->saverWindow;
     qt::FormWindow& main = windowOf(saver.form);
     EXPECT_EQ(main.geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_DOUBLE_EQ(saver.form.width(), 1024 * 15) << "the saver lays out on the primary screen's size";
@@ -85,7 +85,7 @@ TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlo
     program = std::make_unique<FixtureSaverProgram>(*platform, 7);
     program->runSaverMode();
     ASSERT_TRUE(program->saverWindow);
-    screenSaverWindow& saver = *program->saverWindow;
+    ScreenSaverWindow& saver = *program->saverWindow;
     EXPECT_TRUE(saver.otherMonitors.empty());
     EXPECT_DOUBLE_EQ(saver.form.width(), 640 * 15);
     EXPECT_DOUBLE_EQ(saver.form.height(), 400 * 15);

@@ -77,8 +77,8 @@ TEST(StandardOptions, BothProgramsPrintTheAnswerAndExitZero) {
     const Case cases[] = {
         {&fixturesaverPath, "--help", fs::standardOptionAnswer("--help")},
         {&fixturesaverPath, "--version", fs::standardOptionAnswer("--version")},
-        {&gradewellPath, "--help", Module1::standardOptionAnswer("--help")},
-        {&gradewellPath, "--version", Module1::standardOptionAnswer("--version")},
+        {&gradewellPath, "--help", gradewell::standardOptionAnswer("--help")},
+        {&gradewellPath, "--version", gradewell::standardOptionAnswer("--version")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.program + " " + c.option);

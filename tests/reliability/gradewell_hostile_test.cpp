@@ -27,7 +27,7 @@
 #include "upgrader/file_layer.h"
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -377,4 +377,4 @@ TEST(HostileDownload, AShortNameOf251CharactersIsInstalledAnd252AreRefused) {
 }
 
 }  // namespace
-}  // namespace Module1
+}  // namespace gradewell

@@ -18,7 +18,7 @@
 #include "tests/support/recorded_gradewell_port.h"
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -280,4 +280,4 @@ TEST(FailedInstall, FileSizeLimit) {
 }
 
 }  // namespace
-}  // namespace Module1
+}  // namespace gradewell

@@ -12,6 +12,7 @@
 #include "database/database_text.h"
 #include "database/lines.h"
 #include "database/load_failure.h"
+#include "database/version.h"
 #include "saver_start.h"
 #include "startup/identity.h"
 #include "support/temp_folder.h"

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "database/catalogue.h"
-#include "platform/sim/sim_platform.h"
+#include "support/program_on_sim.h"
 
 namespace fs::test {
 
@@ -26,13 +25,11 @@ inline SaverStart loadAsTheSaverDoes(const std::string& folder, LocalDateTime no
     sim::SimConfig config;
     config.folder = folder;
     config.start = now;
-    sim::SimPlatform platform(config);
-    FixtureSaverProgram program(platform);
-    program.loadCatalogue();
+    ProgramOnSim run(config);
+    run.program.loadCatalogue();
     SaverStart seen;
-    seen.catalogue = program.catalogue;
-    for (const auto& e : platform.events())
-        if (e["kind"].asString() == "messagebox") seen.boxes.push_back(e);
+    seen.catalogue = run.program.catalogue;
+    seen.boxes = run.events("messagebox");
     return seen;
 }
 
@@ -41,14 +38,12 @@ inline SaverStart startSaverOn(const std::string& folder, LocalDateTime now = kM
     sim::SimConfig config;
     config.folder = folder;
     config.start = now;
-    sim::SimPlatform platform(config);
-    FixtureSaverProgram program(platform);
-    program.run("/s");
-    platform.entryReturned();
-    platform.runUntil(30000);
+    ProgramOnSim run(config);
+    run.start("/s");
+    run.runUntil(30000);
     SaverStart seen;
-    seen.catalogue = program.catalogue;
-    for (const auto& e : platform.events()) {
+    seen.catalogue = run.program.catalogue;
+    for (const auto& e : run.platform.events()) {
         const std::string& kind = e["kind"].asString();
         if (kind == "messagebox") seen.boxes.push_back(e);
         if (kind == "window") seen.windowShown = true;

@@ -20,12 +20,14 @@
 #include "startup/entry.h"
 #include "startup/file_access.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::ProgramOnSim;
 using test::TempFolder;
 using ID = ProductIdentity;
 
@@ -145,14 +147,10 @@ std::string delayShown(const std::string& folder) {
 std::int64_t messageGap(const std::string& folder) {
     sim::SimConfig config;
     config.folder = folder;
-    sim::SimPlatform platform(config);
-    FixtureSaverProgram program(platform);
-    program.run("/s");
-    platform.entryReturned();
-    platform.runUntil(20000);
-    std::vector<std::int64_t> times;
-    for (const auto& e : platform.events())
-        if (e["kind"].asString() == "message") times.push_back(static_cast<std::int64_t>(e["t"].asNumber()));
+    ProgramOnSim run(config);
+    run.start("/s");
+    run.runUntil(20000);
+    const std::vector<std::int64_t> times = run.times("message");
     return times.size() >= 3 ? times[2] - times[1] : -1;
 }
 
@@ -252,7 +250,7 @@ OkResult pressOk(const std::string& folder, const std::string& entry) {
     SaverSettings settings;
     const std::unique_ptr<SetupWindow> dialog = startSettingsMode(platform, settings);
     dialog->form().element("Text1").setText(entry);
-    dialog->Command1_Click();
+    dialog->onOk();
     OkResult r;
     r.open = dialog->form().isOpen();
     for (const auto& e : platform.events())

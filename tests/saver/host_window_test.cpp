@@ -48,7 +48,7 @@ SaverRunOptions hosted(SizeF window) {
     return o;
 }
 
-std::vector<const Element*> pictures(screenSaverWindow& w) {
+std::vector<const Element*> pictures(ScreenSaverWindow& w) {
     return {&w.PicLogo, &w.PicPlayer1, &w.PicPlayer2, &w.PicPlayer3, &w.PicPlayer4};
 }
 
@@ -64,7 +64,7 @@ TEST_P(InAHostWindow, CrestPortraitsAndEveryMessageStayClearOfEachOtherInsideThe
     SaverRun run(hosted(c.window));
     run.start();
     run.runUntil(200000);  // messages before, between and after three promotion panels
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
 
     const std::vector<const Element*> shown = pictures(w);
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -129,7 +129,7 @@ TEST(HostWindow, TheFullScreenSaverOnASmallScreenKeepsItsLayout) {
     SaverRun run(small);
     run.start();
     run.runUntil(5000);
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
     EXPECT_EQ(describe(w.PicLogo.rect()), describe(RectF{(9600 - 2715) / 2.0, 300, 2715, 2415}));
     for (const Element* p : {&w.PicPlayer1, &w.PicPlayer2, &w.PicPlayer3, &w.PicPlayer4}) {
         EXPECT_EQ(p->width(), 1860);

@@ -21,7 +21,7 @@ TEST(MonitorCover, EachOtherMonitorGetsABlackBorderlessWindowOverItsWholeArea) {
     o.otherMonitors.push_back(RectF{-19200, 1000, 19200, 10800});
     test::SaverRun run(o);
     run.start();
-    screenSaverWindow& saver = run.window();
+    ScreenSaverWindow& saver = run.window();
     ASSERT_EQ(saver.otherMonitors.size(), 2u);
     const Form& cover = saver.otherMonitors[0]->form;
     EXPECT_TRUE(cover.isOpen());

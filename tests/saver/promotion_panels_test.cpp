@@ -17,7 +17,7 @@ std::vector<std::string> visibilityAt(const test::SaverRun& run, std::int64_t t)
 TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests) {
     test::SaverRun run;
     run.start();
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
     std::vector<std::string> panels;
     for (std::int64_t up : {60000, 120000}) {
         run.runUntil(up + 5000);
@@ -27,7 +27,7 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
         EXPECT_FALSE((w.Picture2.visible() && w.Picture3.visible()));
         EXPECT_EQ(panel.left(), 4972.5);
         EXPECT_EQ(panel.top(), 2392.5);
-        EXPECT_FALSE(w.Timer1.enabled());
+        EXPECT_FALSE(w.messageTimer.enabled());
         EXPECT_TRUE(w.HideBigAd.enabled());
         EXPECT_FALSE(w.jokeLabel.visible());
         EXPECT_EQ(visibilityAt(run, up), (std::vector<std::string>{"PicLogo-", "PicPlayer1-", "PicPlayer2-",
@@ -36,7 +36,7 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
         EXPECT_EQ(visibilityAt(run, up + 10000),
                   (std::vector<std::string>{panel.name() + "-", "PicLogo+", "PicPlayer1+", "PicPlayer2+", "PicPlayer3+",
                                             "PicPlayer4+"}));
-        EXPECT_TRUE(w.Timer1.enabled());
+        EXPECT_TRUE(w.messageTimer.enabled());
         EXPECT_FALSE(w.HideBigAd.enabled());
         EXPECT_TRUE(w.jokeLabel.visible());
     }
@@ -52,7 +52,7 @@ TEST(PromotionPanels, ThePanelNeverEndsTheSaverButTheBareWindowAroundItDoes) {
     test::SaverRun run;
     run.start();
     run.runUntil(61000);
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
     const bool calls = w.Picture2.visible();
     const std::string panel = calls ? "Picture2" : "Picture3";
     run.at(62000, "click:" + panel);
@@ -71,18 +71,18 @@ TEST(PromotionPanels, EachPanelDrawsOneNumberFromTheRotationsSequence) {
     sim::SimPlatform platform;
     MessageCatalogue catalogue = test::sampleCatalogue();
     SaverRandom random(11);
-    screenSaverWindow window(platform, catalogue, random);
+    ScreenSaverWindow window(platform, catalogue, random);
     int calls = 0;
     for (int i = 0; i < 400; ++i) {
         SaverRandom copy = random;
-        const int r = static_cast<int>(std::floor(copy.Rnd() * 49)) + 1;
-        window.BigAdTimer_Timer();
+        const int r = static_cast<int>(std::floor(copy.next() * 49)) + 1;
+        window.showPromotionPanel();
         const bool picture2 = window.Picture2.visible();
         EXPECT_EQ(picture2, r >= 25) << "r = " << r;
         EXPECT_NE(picture2, window.Picture3.visible());
-        EXPECT_EQ(copy.Rnd(), random.Rnd()) << "the panel drew more than one number";
+        EXPECT_EQ(copy.next(), random.next()) << "the panel drew more than one number";
         calls += picture2;
-        window.HideBigAd_Timer();
+        window.hidePromotionPanel();
         EXPECT_FALSE(window.Picture2.visible());
         EXPECT_FALSE(window.Picture3.visible());
     }

@@ -5,14 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "saver/saver_mode.h"
-
 namespace fs {
 namespace {
 
 std::vector<double> draws(SaverRandom& r, int n) {
     std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(r.Rnd());
+    for (int i = 0; i < n; ++i) v.push_back(r.next());
     return v;
 }
 
@@ -32,7 +30,7 @@ TEST(SaverRandom, ReseedsAtTheSameInstantNeverReplayTheSameNumbers) {
     std::set<double> seen;
     for (int i = 0; i < 500; ++i) {
         r.reseed(43200.125);
-        EXPECT_TRUE(seen.insert(r.Rnd()).second) << "reseed " << i << " replayed a number";
+        EXPECT_TRUE(seen.insert(r.next()).second) << "reseed " << i << " replayed a number";
     }
 }
 
@@ -57,21 +55,6 @@ TEST(SaverRandom, WholeDrawsCoverTheirRangeAndNothingElse) {
     }
     for (int c : counts) EXPECT_GT(c, 800);
     EXPECT_EQ(drawBelow(r, 1), 0);
-}
-
-TEST(MessageInterval, DelayTextsBecomeIntervalsOrTheDefault) {
-    struct Case {
-        const char* delay;
-        int ms;
-    };
-    const Case cases[] = {
-        {"7", 7000},       {"2.5", 2500},   {"10s", 10000},  {"30", 30000},   {" 3 ", 3000},
-        {"2.0625", 2062},  // a half goes to the even neighbour
-        {"2.1875", 2188},  {"0.001", 1},    {"65.535", 65535}, {"65.536", 7000},
-        {"0", 7000},       {"", 7000},      {"abc", 7000},   {"-3", 7000},    {"70", 7000},
-        {"0.0004", 7000},  {"1e400", 7000}, {"-1e400", 7000}, {"&H10", 16000},
-    };
-    for (const Case& c : cases) EXPECT_EQ(messageIntervalFor(c.delay), c.ms) << '"' << c.delay << '"';
 }
 
 }  // namespace

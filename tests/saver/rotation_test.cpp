@@ -33,7 +33,7 @@ public:
 
     Shown tick(std::int64_t delayMs = 7000) {
         platform.runUntil(platform.elapsed() + delayMs);
-        window.Timer1_Timer();
+        window.showNextMessage();
         const Element& l = window.jokeLabel;
         EXPECT_TRUE(l.visible());
         return Shown{l.text(), l.foreColour(), l.font(), l.left(), l.top(), l.width(), l.height()};

@@ -13,6 +13,7 @@
 #include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "startup/identity.h"
+#include "tests/support/program_on_sim.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs::test {
@@ -49,37 +50,32 @@ struct SaverRunOptions {
 class SaverRun {
 public:
     explicit SaverRun(SaverRunOptions options = {})
-        : options_(std::move(options)), platform(configFor(folder, options_)), program(platform, options_.seed) {}
+        : options_(std::move(options)),
+          sim_(configFor(folder, options_), options_.seed),
+          platform(sim_.platform),
+          program(sim_.program) {}
 
     void start() {
         if (options_.config) folder.write(ProductIdentity::CONFIG_FILE, *options_.config);
+        const auto replaceCatalogue = [this] {
+            ASSERT_TRUE(program.saverWindow) << "saver mode did not open its window";
+            if (options_.catalogue) {
+                program.catalogue = *options_.catalogue;
+                program.catalogue.fixtureCursor = 1;
+            }
+        };
         if (options_.inHostWindow)
-            program.runSaverMode();
+            sim_.startInHostWindow(replaceCatalogue);
         else
-            program.run("/s");
-        ASSERT_TRUE(program.saverWindow) << "saver mode did not open its window";
-        if (options_.catalogue) {
-            program.catalogue = *options_.catalogue;
-            program.catalogue.fixtureCursor = 1;
-        }
-        platform.entryReturned();
+            sim_.start("/s", replaceCatalogue);
     }
 
-    void at(std::int64_t ms, const std::string& action) { platform.schedule(ms, action); }
-    void runUntil(std::int64_t ms) { ASSERT_TRUE(platform.runUntil(ms)) << platform.lastError(); }
-    screenSaverWindow& window() { return *program.saverWindow; }
+    void at(std::int64_t ms, const std::string& action) { sim_.at(ms, action); }
+    void runUntil(std::int64_t ms) { ASSERT_TRUE(sim_.runUntil(ms)) << platform.lastError(); }
+    ScreenSaverWindow& window() { return *program.saverWindow; }
 
-    std::vector<sim::Json> events(const std::string& kind) const {
-        std::vector<sim::Json> found;
-        for (const auto& e : platform.events())
-            if (e["kind"].asString() == kind) found.push_back(e);
-        return found;
-    }
-    std::vector<std::int64_t> times(const std::string& kind) const {
-        std::vector<std::int64_t> t;
-        for (const auto& e : events(kind)) t.push_back(static_cast<std::int64_t>(e["t"].asNumber()));
-        return t;
-    }
+    std::vector<sim::Json> events(const std::string& kind) const { return sim_.events(kind); }
+    std::vector<std::int64_t> times(const std::string& kind) const { return sim_.times(kind); }
     std::optional<std::int64_t> exitTime() const {
         const auto t = times("exit");
         if (t.empty()) return std::nullopt;
@@ -100,13 +96,14 @@ public:
 
 private:
     SaverRunOptions options_;
+    ProgramOnSim sim_;
 
 public:
-    sim::SimPlatform platform;
-    FixtureSaverProgram program;
+    sim::SimPlatform& platform;
+    FixtureSaverProgram& program;
 };
 
-// A saver window declared (its Form_Load run) but not shown, on a screen of the given size.
+// A saver window declared (its load() run) but not shown, on a screen of the given size.
 struct LoadedWindow {
     explicit LoadedWindow(SizeF screen = {15360, 11520}, MessageCatalogue c = {}, std::uint64_t seed = 1)
         : platform(config(screen)), catalogue(std::move(c)), random(seed) {}
@@ -118,7 +115,7 @@ struct LoadedWindow {
     sim::SimPlatform platform;
     MessageCatalogue catalogue;
     SaverRandom random;
-    screenSaverWindow window{platform, catalogue, random};
+    ScreenSaverWindow window{platform, catalogue, random};
 };
 
 // Within `sds` standard deviations of the expected share of n draws.

@@ -21,10 +21,10 @@ TEST(SaverStartUp, HidesThePointerThenShowsTheConfiguredWindow) {
               R"({"t":0,"kind":"window","name":"screenSaverWindow","caption":"Screensaver Main Form","event":"shown"})");
     EXPECT_EQ(run.platform.cursorCount(), -1);
     EXPECT_EQ(run.program.catalogue.fixtureCursor, 1);
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
     EXPECT_EQ(w.jokeLabel.alignment(), Alignment::Centre);
-    EXPECT_EQ(w.Timer1.interval(), 7000);
-    EXPECT_FALSE(w.Timer1.enabled());
+    EXPECT_EQ(w.messageTimer.interval(), 7000);
+    EXPECT_FALSE(w.messageTimer.enabled());
     EXPECT_EQ(w.form.width(), 15360);
     EXPECT_EQ(w.form.height(), 11520);
     EXPECT_FALSE(run.platform.ended());
@@ -40,14 +40,14 @@ TEST(SaverStartUp, TheConfigFileSetsTheMessageTimer) {
         options.config = config;
         SaverRun run(options);
         run.start();
-        EXPECT_EQ(run.window().Timer1.interval(), interval) << (config ? *config : "no config file");
+        EXPECT_EQ(run.window().messageTimer.interval(), interval) << (config ? *config : "no config file");
     }
 }
 
 TEST(SaverStartUp, ShowsTheSplashAloneThenTwoMessagesAndArmsAt3600) {
     SaverRun run;
     run.start();
-    screenSaverWindow& w = run.window();
+    ScreenSaverWindow& w = run.window();
     run.runUntil(1499);
     EXPECT_TRUE(w.Picture1.visible());
     EXPECT_FALSE(w.PicLogo.visible());
@@ -65,10 +65,12 @@ TEST(SaverStartUp, ShowsTheSplashAloneThenTwoMessagesAndArmsAt3600) {
 
     run.runUntil(3599);
     EXPECT_EQ(w.labelxx.text(), "");
+    EXPECT_FALSE(w.armed());
     run.runUntil(3600);
     EXPECT_EQ(w.labelxx.text(), "ok");
-    EXPECT_FALSE(w.Timer2.enabled());
-    EXPECT_FALSE(w.Timer3.enabled());
+    EXPECT_TRUE(w.armed());
+    EXPECT_FALSE(w.splashTimer.enabled());
+    EXPECT_FALSE(w.armingTimer.enabled());
 
     // Enabling the message timer again at 3000 ms restarts it: the second message stays a
     // whole delay.

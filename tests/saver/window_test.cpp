@@ -1,4 +1,4 @@
-// The saver window as declared and laid out by Form_Load, before anything is shown.
+// The saver window as declared and laid out by load(), before anything is shown.
 #include "saver/screen_saver_window.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey
 
 TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
     LoadedWindow w;
-    screenSaverWindow& s = w.window;
+    ScreenSaverWindow& s = w.window;
     for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4, &s.PicFlag,
                              &s.jokeLabel, &s.labelxx, &s.Picture2, &s.Picture3})
         EXPECT_FALSE(e->visible()) << e->name();
@@ -41,8 +41,8 @@ TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
         int interval;
         bool enabled;
     };
-    for (const Expected& t : {Expected{s.Timer1, 0, false}, Expected{s.Timer2, 1500, true},
-                              Expected{s.Timer3, 3600, true}, Expected{s.BigAdTimer, 60000, true},
+    for (const Expected& t : {Expected{s.messageTimer, 0, false}, Expected{s.splashTimer, 1500, true},
+                              Expected{s.armingTimer, 3600, true}, Expected{s.BigAdTimer, 60000, true},
                               Expected{s.HideBigAd, 10000, false}}) {
         EXPECT_EQ(t.timer.interval(), t.interval) << t.timer.name();
         EXPECT_EQ(t.timer.enabled(), t.enabled) << t.timer.name();
@@ -51,7 +51,7 @@ TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
 
 TEST(SaverWindow, SplashCarriesTheProductIdentity) {
     LoadedWindow w;
-    screenSaverWindow& s = w.window;
+    ScreenSaverWindow& s = w.window;
     EXPECT_EQ(s.Label5.text(), ID::SCREENSAVER_COMPANY + " presents...");
     EXPECT_EQ(s.Label3.text(), ID::SCREENSAVER_NAME);
     EXPECT_EQ(s.Label4.text(), ID::APP_VERSION);
@@ -66,7 +66,7 @@ TEST(SaverWindow, SplashCarriesTheProductIdentity) {
 
 TEST(SaverWindow, PicturesShowTheirImagesAtTheImagesSizes) {
     LoadedWindow w;
-    screenSaverWindow& s = w.window;
+    ScreenSaverWindow& s = w.window;
     const std::pair<const Element*, const char*> pictures[] = {{&s.PicLogo, "crest"},     {&s.PicPlayer1, "player1"},
                                                                {&s.PicPlayer2, "player2"}, {&s.PicPlayer3, "player3"},
                                                                {&s.PicPlayer4, "player4"}};
@@ -133,7 +133,7 @@ struct LayoutCase {
     double lefts[4];
 };
 
-void expectLayout(const screenSaverWindow& s, const LayoutCase& c) {
+void expectLayout(const ScreenSaverWindow& s, const LayoutCase& c) {
     EXPECT_EQ(s.Picture1.left(), c.splash.x);
     EXPECT_EQ(s.Picture1.top(), c.splash.y);
     EXPECT_EQ(s.PicLogo.left(), c.crest.x);
@@ -161,7 +161,7 @@ TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
         // display scale): the same places as when loaded on it, and the texts stay.
         LoadedWindow rescaled(SizeF{c.screen.width * 1.5, c.screen.height * 1.5});
         rescaled.platform.setScreenSize(c.screen);
-        rescaled.window.Form_Resize();
+        rescaled.window.resize();
         expectLayout(rescaled.window, c);
         EXPECT_EQ(rescaled.window.Label3.text(), w.window.Label3.text());
     }
@@ -169,7 +169,7 @@ TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
 
 TEST(SaverLayout, PicturesVisibleShowsCrestAndPortraitsButNeverTheFlag) {
     LoadedWindow w;
-    screenSaverWindow& s = w.window;
+    ScreenSaverWindow& s = w.window;
     s.setPicturesVisible(true);
     for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
         EXPECT_TRUE(e->visible()) << e->name();

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "platform/sim/sim_platform.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs::test {
@@ -49,36 +48,27 @@ public:
         sim::SimConfig config;
         config.folder = folder_;
         config.answers = std::move(answers);
-        platform_ = std::make_unique<sim::SimPlatform>(config);
-        program_ = std::make_unique<FixtureSaverProgram>(*platform_);
-        program_->run("/c");
-        platform_->entryReturned();
-        ASSERT_EQ(platform_->openForms().size(), 1u);
-        dialog_ = platform_->openForms().front();
+        sim_ = std::make_unique<ProgramOnSim>(config);
+        sim_->start("/c");
+        ASSERT_EQ(sim_->platform.openForms().size(), 1u);
+        dialog_ = sim_->platform.openForms().front();
     }
 
-    void at(std::int64_t ms, const std::string& action) { platform_->schedule(ms, action); }
-    void runUntil(std::int64_t ms) { ASSERT_TRUE(platform_->runUntil(ms)) << platform_->lastError(); }
+    void at(std::int64_t ms, const std::string& action) { sim_->at(ms, action); }
+    void runUntil(std::int64_t ms) { ASSERT_TRUE(sim_->runUntil(ms)) << sim_->platform.lastError(); }
 
-    sim::SimPlatform& platform() { return *platform_; }
-    FixtureSaverProgram& program() { return *program_; }
+    sim::SimPlatform& platform() { return sim_->platform; }
+    FixtureSaverProgram& program() { return sim_->program; }
     Form& dialog() { return *dialog_; }
     Element& control(const std::string& name) { return dialog_->element(name); }
     bool open() const { return dialog_->isOpen(); }
 
-    std::vector<sim::Json> events(const std::string& kind) const {
-        std::vector<sim::Json> out;
-        for (const auto& e : platform_->events())
-            if (e["kind"].asString() == kind) out.push_back(e);
-        return out;
-    }
+    std::vector<sim::Json> events(const std::string& kind) const { return sim_->events(kind); }
 
 private:
     TempFolder temp_;
     std::string folder_;
-    // The platform outlives the program, whose dialog tells it when it goes away.
-    std::unique_ptr<sim::SimPlatform> platform_;
-    std::unique_ptr<FixtureSaverProgram> program_;
+    std::unique_ptr<ProgramOnSim> sim_;
     Form* dialog_ = nullptr;
 };
 

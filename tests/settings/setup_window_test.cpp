@@ -408,12 +408,5 @@ TEST_F(SettingsDialog, AHiddenPanelsLinkCannotBePressed) {
     EXPECT_TRUE(session.events("open").empty());
 }
 
-TEST(DelayText, WritesTheNumberInPlainDecimals) {
-    EXPECT_EQ(delayText(2), "2");
-    EXPECT_EQ(delayText(7.5), "7.5");
-    EXPECT_EQ(delayText(29.999), "29.999");
-    EXPECT_EQ(delayText(0.1 + 0.2), "0.30000000000000004");
-}
-
 }  // namespace
 }  // namespace fs

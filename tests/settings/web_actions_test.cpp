@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database/catalogue.h"
+#include "database/version.h"
 #include "settings_session.h"
 #include "startup/identity.h"
 

@@ -8,10 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/program.h"
-#include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "startup/identity.h"
+#include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
 namespace fs {
@@ -70,8 +69,9 @@ Day runADay(const std::optional<std::string>& database) {
     sim::SimConfig config;
     config.folder = folder.path();
     config.start = kStart;
-    sim::SimPlatform platform(config);
-    FixtureSaverProgram program(platform, 20270116);
+    test::ProgramOnSim run(config, 20270116);
+    sim::SimPlatform& platform = run.platform;
+    FixtureSaverProgram& program = run.program;
     Day day;
 
     std::size_t events = 0, messages = 0;
@@ -81,19 +81,18 @@ Day runADay(const std::optional<std::string>& database) {
         if (kind == "messagebox") day.faults.push_back("a message box during the saver: " + e["title"].asString());
         if (kind == "exit") day.faults.push_back("the saver ended by itself");
         if (!program.saverWindow) return;
-        screenSaverWindow& w = *program.saverWindow;
+        ScreenSaverWindow& w = *program.saverWindow;
         const bool panelUp = w.Picture2.visible() || w.Picture3.visible();
         if (kind == "message") {
             ++messages;
             day.shown.push_back(e["text"].asString());
             if (panelUp) day.faults.push_back("a message while a panel is up, at " + std::to_string(e["t"].asNumber()));
         }
-        if (panelUp && (w.Timer1.enabled() || w.jokeLabel.visible()))
+        if (panelUp && (w.messageTimer.enabled() || w.jokeLabel.visible()))
             day.faults.push_back("the rotation is live under a panel, at " + std::to_string(e["t"].asNumber()));
     };
 
-    program.run("/s");
-    platform.entryReturned();
+    run.start("/s");
     day.loaded = program.catalogue;
     for (int hour = 1; hour <= kHours; ++hour) {
         if (!platform.runUntil(hour * kHour)) day.faults.push_back(platform.lastError());

@@ -9,7 +9,7 @@
 
 #include "upgrader/gradewell.h"
 
-namespace Module1::test {
+namespace gradewell::test {
 
 struct Box {
     std::string text;
@@ -43,4 +43,4 @@ public:
     }
 };
 
-}  // namespace Module1::test
+}  // namespace gradewell::test

@@ -10,7 +10,7 @@
 #include "tests/support/recorded_gradewell_port.h"
 #include "upgrader/gradewell.h"
 
-namespace Module1 {
+namespace gradewell {
 namespace {
 
 struct GradewellRun {
@@ -86,4 +86,4 @@ TEST(OpenDatabase, AsksForTheAdministratorsRightsOnlyWhereTheyAreNeededAndTellsW
 }
 
 }  // namespace
-}  // namespace Module1
+}  // namespace gradewell

@@ -19,7 +19,7 @@
 #include <windows.h>
 #endif
 
-namespace Module1 {
+namespace gradewell {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -439,4 +439,4 @@ TEST(ArgumentText, DropsTheProgramsNameAndTheBlanksAfterIt) {
 }
 
 }  // namespace
-}  // namespace Module1
+}  // namespace gradewell

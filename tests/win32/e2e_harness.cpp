@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "database/catalogue.h"
+#include "database/version.h"
 #include "settings/setup_window.h"
 #include "settings/web_actions.h"
 #include "platform/win32/command_line.h"

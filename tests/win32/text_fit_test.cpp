@@ -211,7 +211,7 @@ TEST(TextFit, TheSplashAndBothPromotionPanelsShowEveryTextWhole) {
     Win32Platform platform;
     MessageCatalogue catalogue;
     SaverRandom random(7);
-    screenSaverWindow saver(platform, catalogue, random);
+    ScreenSaverWindow saver(platform, catalogue, random);
     platform.showForm(saver.form);
     platform.pumpFor(50);
     const std::vector<DrawnText> drawn = layOut(platform, saver.form);
@@ -224,7 +224,7 @@ TEST(TextFit, TheSettingsDialogShowsEveryTextWholeOnBothPanels) {
     Win32Platform platform;
     SaverSettings settings;
     SetupWindow setup(platform, settings);
-    setup.Form_Load();
+    setup.load();
     platform.showForm(setup.form());
     platform.pumpFor(50);
     const std::vector<DrawnText> drawn = layOut(platform, setup.form());

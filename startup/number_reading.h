@@ -9,6 +9,6 @@ namespace fs {
 
 // The value; 0 when the text has no number at its start; plus or minus infinity for a number
 // too large for a double (which every range check then rejects).
-double readNumber(const std::string& text);
+double readLeadingNumber(const std::string& text);
 
 }  // namespace fs

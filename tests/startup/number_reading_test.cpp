@@ -1,4 +1,4 @@
-#include "settings/number_reading.h"
+#include "startup/number_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace fs {
 namespace {
 
-TEST(ReadNumber, ReadsTheNumberAtTheStart) {
+TEST(ReadLeadingNumber, ReadsTheNumberAtTheStart) {
     struct Case {
         const char* text;
         double value;
@@ -24,24 +24,24 @@ TEST(ReadNumber, ReadsTheNumberAtTheStart) {
         {"1E0000000000005", 1e5},  {"3E000000000001", 30}, {"0000000000000012", 12},
         {"1\r5", 1},      {"\t\n 2 0", 20},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(readNumber(c.text), c.value) << "text: \"" << c.text << "\"";
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(readLeadingNumber(c.text), c.value) << "text: \"" << c.text << "\"";
 }
 
-TEST(ReadNumber, TooLargeForADoubleIsInfinite) {
-    EXPECT_TRUE(std::isinf(readNumber("1E400")));
-    EXPECT_GT(readNumber("1E400"), 0);
-    EXPECT_LT(readNumber("-9e999"), 0);
-    EXPECT_TRUE(std::isinf(readNumber(std::string(400, '9'))));
-    EXPECT_TRUE(std::isinf(readNumber("0.1E310")));
-    EXPECT_TRUE(std::isinf(readNumber("&H" + std::string(300, 'F'))));
+TEST(ReadLeadingNumber, TooLargeForADoubleIsInfinite) {
+    EXPECT_TRUE(std::isinf(readLeadingNumber("1E400")));
+    EXPECT_GT(readLeadingNumber("1E400"), 0);
+    EXPECT_LT(readLeadingNumber("-9e999"), 0);
+    EXPECT_TRUE(std::isinf(readLeadingNumber(std::string(400, '9'))));
+    EXPECT_TRUE(std::isinf(readLeadingNumber("0.1E310")));
+    EXPECT_TRUE(std::isinf(readLeadingNumber("&H" + std::string(300, 'F'))));
 }
 
-TEST(ReadNumber, TooSmallForADoubleIsZeroWhateverItsZeros) {
+TEST(ReadLeadingNumber, TooSmallForADoubleIsZeroWhateverItsZeros) {
     // Many zeros before the first digit that counts make a tiny number, not a large one.
-    EXPECT_EQ(readNumber(std::string(500, '0') + "1E-400"), 0.0);
-    EXPECT_EQ(readNumber("0." + std::string(400, '0') + "1"), 0.0);
-    EXPECT_EQ(readNumber("0E999999999999999999"), 0.0);
-    EXPECT_DOUBLE_EQ(readNumber("0." + std::string(300, '0') + "1E305"), 1e4);
+    EXPECT_EQ(readLeadingNumber(std::string(500, '0') + "1E-400"), 0.0);
+    EXPECT_EQ(readLeadingNumber("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(readLeadingNumber("0E999999999999999999"), 0.0);
+    EXPECT_DOUBLE_EQ(readLeadingNumber("0." + std::string(300, '0') + "1E305"), 1e4);
 }
 
 }  // namespace

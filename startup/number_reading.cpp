@@ -1,4 +1,4 @@
-#include "settings/number_reading.h"
+#include "startup/number_reading.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +29,7 @@ double readRadix(const std::string& s, std::size_t i, int radix) {
 
 }  // namespace
 
-double readNumber(const std::string& text) {
+double readLeadingNumber(const std::string& text) {
     std::string s;
     s.reserve(text.size());
     for (char c : text)

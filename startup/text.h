@@ -1,0 +1,15 @@
+// Small text helpers shared by the files the saver reads.
+#pragma once
+
+#include <string>
+
+namespace fs {
+
+// `s` without its leading and trailing blanks (spaces only; tabs stay).
+inline std::string trimSpaces(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace fs
