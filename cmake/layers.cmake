@@ -1,10 +1,10 @@
-# The layers as libraries. A library's public include folder is
-# <build>/layers/<target>/<folder>/, holding a link to each header of its own source folder and
-# nothing else, so a source sees the headers of the libraries it links and no others: an include
-# of a layer above, or of an adapter, is "No such file" at build time. The links are per file,
-# so the port's platform/ shows platform/*.h but not platform/sim, qt or win32.
+# The layers as libraries. A library's public include folder is <build>/layers/<target>/, holding
+# <folder>/<header>: a link to each header of its own source folder and nothing else. So a source
+# sees the headers of the libraries it links and no others: an include of a layer above, or of an
+# adapter, is "No such file" at build time. The links are per file, so the port's platform/ shows
+# platform/*.h but not platform/sim, qt or win32.
 
-# Every library of the product, for builds that add the product as a subdirectory (fuzz/).
+# Every layered library, for builds that add the product as a subdirectory (fuzz/).
 set_property(GLOBAL PROPERTY FIXTURESAVER_LIBRARIES "")
 
 # The include folder of `target`: links to the headers of `folder` (relative to the source root).
