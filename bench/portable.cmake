@@ -5,6 +5,6 @@ find_package(benchmark REQUIRED)
 
 add_executable(portable_bench ${CMAKE_CURRENT_LIST_DIR}/portable_bench.cpp)
 target_include_directories(portable_bench PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(portable_bench PRIVATE fixturesim_platform fixturecore benchmark::benchmark)
+target_link_libraries(portable_bench PRIVATE fs_program fs_sim benchmark::benchmark)
 target_compile_definitions(portable_bench PRIVATE FS_SAMPLE_DATABASE="${PROJECT_SOURCE_DIR}/assets/halmoor.sdf")
 fixturesaver_warnings(portable_bench)

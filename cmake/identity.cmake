@@ -30,4 +30,8 @@ string(REGEX MATCHALL "[0-9]+" fs_version_parts "${FS_APP_VERSION}")
 list(APPEND fs_version_parts 0 0 0 0)
 list(SUBLIST fs_version_parts 0 4 fs_version_parts)
 string(JOIN "," FS_VERSION_COMMAS ${fs_version_parts})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/identity_values.h.in ${CMAKE_BINARY_DIR}/generated/identity_values.h @ONLY)
+# Into the product's own build folder, also when another build adds the product (fuzz/).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/identity_values.h.in ${PROJECT_BINARY_DIR}/generated/identity_values.h @ONLY)
+# The identity as a library: linked by the code that reads identity_values.h.
+add_library(fs_identity INTERFACE)
+target_include_directories(fs_identity INTERFACE ${PROJECT_BINARY_DIR}/generated)
