@@ -186,17 +186,17 @@ void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect,
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour.system < 0) return QColor(colour.r, colour.g, colour.b);
     switch (colour.system) {
-        case 4: return palette.color(QPalette::Window);             // menu background
-        case 5: return palette.color(QPalette::Base);               // window background
-        case 7: return palette.color(QPalette::Text);               // menu text
-        case 8: return palette.color(QPalette::WindowText);         // window text
-        case 13: return palette.color(QPalette::Highlight);
-        case 14: return palette.color(QPalette::HighlightedText);
-        case 15: return palette.color(QPalette::Button);            // button face
-        case 17: return palette.color(QPalette::Disabled, QPalette::Text);  // grey text
-        case 18: return palette.color(QPalette::ButtonText);
-        case 23: return palette.color(QPalette::ToolTipText);
-        case 24: return palette.color(QPalette::ToolTipBase);
+        case SystemColour::MenuBar: return palette.color(QPalette::Window);
+        case SystemColour::Window: return palette.color(QPalette::Base);
+        case SystemColour::MenuText: return palette.color(QPalette::Text);
+        case SystemColour::WindowText: return palette.color(QPalette::WindowText);
+        case SystemColour::Highlight: return palette.color(QPalette::Highlight);
+        case SystemColour::HighlightText: return palette.color(QPalette::HighlightedText);
+        case SystemColour::ButtonFace: return palette.color(QPalette::Button);
+        case SystemColour::GreyText: return palette.color(QPalette::Disabled, QPalette::Text);
+        case SystemColour::ButtonText: return palette.color(QPalette::ButtonText);
+        case SystemColour::InfoText: return palette.color(QPalette::ToolTipText);
+        case SystemColour::InfoBackground: return palette.color(QPalette::ToolTipBase);
         default: return palette.color(QPalette::Window);
     }
 }
