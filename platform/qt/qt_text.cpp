@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/wingdings.h"
 
 namespace fs::qt {
 
@@ -53,26 +54,12 @@ bool isSymbolFont(const std::string& fontName) {
 }
 
 QString symbolText(const std::string& bytes) {
-    // Wingdings codes with a Unicode symbol of the same meaning; any other code is drawn as
-    // the Windows-1252 character it would be in a text font.
-    static const std::map<unsigned char, char32_t> symbols = {
-        {33, U'\u270F'},  {34, U'\u2702'},  {35, U'\u2701'},  {40, U'\U0001F57F'}, {41, U'\u2706'},
-        {42, U'\u2709'},  {54, U'\u231B'},  {55, U'\u2328'},  {58, U'\U0001F5B3'}, {60, U'\U0001F4BE'},
-        {62, U'\u2707'},  {63, U'\u270D'},  {65, U'\u270C'},  {67, U'\U0001F44D'}, {68, U'\U0001F44E'},
-        {69, U'\u261C'},  {70, U'\u261E'},  {71, U'\u261D'},  {72, U'\u261F'},  {74, U'\u263A'},
-        {75, U'\U0001F610'}, {76, U'\u2639'}, {78, U'\u2620'}, {82, U'\u263C'},  {84, U'\u2744'},
-        {88, U'\u2720'},  {91, U'\u262F'},  {94, U'\u2648'},  {95, U'\u2649'},  {96, U'\u264A'},
-        {97, U'\u264B'},  {98, U'\u264C'},  {99, U'\u264D'},  {100, U'\u264E'}, {101, U'\u264F'},
-        {102, U'\u2650'}, {103, U'\u2651'}, {104, U'\u2652'}, {105, U'\u2653'}, {108, U'\u25CF'},
-        {110, U'\u25A0'}, {111, U'\u25A1'}, {117, U'\u25C6'}, {158, U'\u00B7'}, {159, U'\u2022'},
-        {167, U'\u25AA'}, {168, U'\u25FB'}, {171, U'\u2605'}, {251, U'\u2718'}, {252, U'\u2714'},
-    };
+    // A code without a symbol of its own is drawn as the Windows-1252 character it would be in
+    // a text font.
     QString text;
     for (unsigned char c : bytes) {
-        const auto it = symbols.find(c);
-        if (it != symbols.end()) {
-            const char32_t cp = it->second;
-            text += QString::fromUcs4(&cp, 1);
+        if (const char32_t symbol = wingdingsSymbol(c)) {
+            text += QString::fromUcs4(&symbol, 1);
         } else {
             text += displayText(std::string(1, static_cast<char>(c)));
         }

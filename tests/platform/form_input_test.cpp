@@ -24,8 +24,8 @@ class DeliveredInput : public ::testing::TestWithParam<Delivery> {
 protected:
     sim::SimPlatform platform;
     Form form{"inputForm", platform};
-    Element& button = form.add(ElementKind::Button, "Command1");
-    Element& edit = form.add(ElementKind::TextBox, "Text1");
+    Element& button = form.add(ElementKind::Button, "okButton");
+    Element& edit = form.add(ElementKind::TextBox, "delayBox");
     std::vector<std::string> heard;
 
     void SetUp() override {
