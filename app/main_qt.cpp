@@ -48,5 +48,6 @@ int main(int argc, char** argv) {
     } else {
         program.run(command);
     }
+    platform.entryReturned();
     return platform.exec();
 }

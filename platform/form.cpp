@@ -114,7 +114,7 @@ void Element::setToolTip(const std::string& t) {
     changed(Change::Other);
 }
 
-void Element::setMousePointer(int p) {
+void Element::setMousePointer(MousePointer::Shape p) {
     if (p == mousePointer_) return;
     mousePointer_ = p;
     changed(Change::Other);
@@ -317,6 +317,22 @@ void Form::deliverKey(int keyCode, int shift, int charCode) {
         return;
     }
     if (charCode != 0 && onKeyPress) onKeyPress(charCode);
+}
+
+void Form::deliverKeyPress(int charCode) {
+    if (open_ && onKeyPress) onKeyPress(charCode);
+}
+
+void Form::deliverSurfaceClick() {
+    if (open_ && onClick) onClick();
+}
+
+void Form::deliverPress(Element& element) {
+    if (open_) element.click();
+}
+
+void Form::deliverEdit(Element& element, const std::string& text) {
+    if (open_) element.setText(text);
 }
 
 void Form::deliverCloseRequest() {

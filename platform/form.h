@@ -10,14 +10,15 @@
 
 #include "platform/geometry.h"
 #include "platform/platform.h"
+#include "platform/seam_values.h"
 
 namespace fs {
 
 struct Colour {
     int r = 0, g = 0, b = 0;
-    int system = -1;  // a system colour index (4 menu background, 8 window text), or -1 for RGB
+    int system = -1;  // a SystemColour index, or -1 for RGB
     static Colour rgb(int r, int g, int b) { return Colour{r, g, b, -1}; }
-    static Colour systemColour(int index) { return Colour{0, 0, 0, index}; }
+    static Colour systemColour(SystemColour::Index index) { return Colour{0, 0, 0, index}; }
     bool operator==(const Colour& o) const {
         return r == o.r && g == o.g && b == o.b && system == o.system;
     }
@@ -96,8 +97,8 @@ public:
 
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(const std::string& t);
-    int mousePointer() const { return mousePointer_; }  // 0 default, 1 arrow, 10 up arrow, ...
-    void setMousePointer(int p);
+    MousePointer::Shape mousePointer() const { return mousePointer_; }
+    void setMousePointer(MousePointer::Shape p);
     bool border() const { return border_; }
     void setBorder(bool b);
     const std::string& image() const { return image_; }  // picture's image name
@@ -128,7 +129,7 @@ private:
     bool visible_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string toolTip_;
-    int mousePointer_ = 0;
+    MousePointer::Shape mousePointer_ = MousePointer::Default;
     bool border_ = false;
     std::string image_;
 };
@@ -240,6 +241,13 @@ public:
     void deliverClick(PointF at);
     void deliverMouseMove(PointF at, int button = 0, int shift = 0);
     void deliverKey(int keyCode, int shift, int charCode);
+    // A character typed, where the system reports it apart from its key-down.
+    void deliverKeyPress(int charCode);
+    // A click on the form's own surface, whatever lies under the pointer.
+    void deliverSurfaceClick();
+    // A control of the form pressed, or a text box's contents edited, by the person.
+    void deliverPress(Element& element);
+    void deliverEdit(Element& element, const std::string& text);
     // The title bar's close button.
     void deliverCloseRequest();
     // The program lost the foreground to another program.

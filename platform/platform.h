@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_order.h"
 #include "platform/geometry.h"
+#include "platform/seam_values.h"
 
 namespace fs {
 
 class Form;
-
-// Style values of a modal message box, as the system's message box takes them.
-namespace MessageStyle {
-constexpr int Stop = 16;              // stop icon, OK
-constexpr int Exclamation = 48;       // exclamation icon, OK
-constexpr int Information = 64;       // information icon, OK
-constexpr int QuestionYesNoFront = 65572;  // Yes/No, question icon, brought to the front
-}  // namespace MessageStyle
-
-// Buttons a message box returns.
-namespace MessageAnswer {
-constexpr int Ok = 1;
-constexpr int Yes = 6;
-constexpr int No = 7;
-}  // namespace MessageAnswer
-
-// Order of day, month and year in the user's regional short date format.
-enum class DateOrder { DMY, MDY, YMD };
 
 struct LocalDateTime {
     int year = 2000, month = 1, day = 1;
@@ -78,7 +62,7 @@ public:
     std::function<void()> onMonitorsChanged;
 
     // Shows a modal message box and returns the button pressed (MessageAnswer).
-    virtual int messageBox(const std::string& text, const std::string& title, int style) = 0;
+    virtual int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) = 0;
 
     // Opens an address through the system shell on behalf of `owner`. Failures are silent.
     virtual void shellOpen(const Form* owner, const std::string& address) = 0;
@@ -119,6 +103,8 @@ public:
     // The program ends when no form is open any more after the entry routine returned.
     virtual void showForm(Form& form) = 0;
     virtual void closeForm(Form& form) = 0;
+    // The entry routine has returned; the program ends when no form is open.
+    virtual void entryReturned() = 0;
 };
 
 }  // namespace fs

@@ -21,8 +21,6 @@ const std::string kBullet(1, static_cast<char>(159));
 // The pound sign in the Windows Latin-1 code page.
 const std::string kPound(1, static_cast<char>(0xA3));
 
-Font wingdings(double size) { return Font{"Wingdings", size, false, false}; }
-
 Element& declarePanel(Form& form, const std::string& name, Colour background) {
     Element& panel = form.add(ElementKind::Panel, name);
     panel.setBackColour(background);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/fonts.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,5 @@ Element& declarePicture3(Form& form);
 // A label with a transparent background, in `container` at a fixed place and size.
 Element& declareLabel(Form& form, Element* container, const std::string& name, const std::string& text,
                       Colour colour, const Font& font, RectF box, Alignment alignment, bool wordWrap);
-
-inline Font verdana(double size, bool bold = false) { return Font{"Verdana", size, bold, false}; }
 
 }  // namespace fs

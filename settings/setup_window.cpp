@@ -1,5 +1,6 @@
 #include "settings/setup_window.h"
 
+#include "platform/fonts.h"
 #include "settings/web_actions.h"
 #include "startup/delay.h"
 #include "startup/identity.h"
@@ -16,10 +17,8 @@ const Colour kBlue = Colour::rgb(0, 0, 255);
 const Colour kBlack = Colour::rgb(0, 0, 0);
 const Colour kYellow = Colour::rgb(255, 255, 0);
 const Colour kLightGreen = Colour::rgb(128, 255, 128);
-const Colour kMenu = Colour::systemColour(4);
-const Colour kWindowText = Colour::systemColour(8);
-
-Font verdana(double size, bool bold = false, bool underline = false) { return Font{"Verdana", size, bold, underline}; }
+const Colour kMenu = Colour::systemColour(SystemColour::MenuBar);
+const Colour kWindowText = Colour::systemColour(SystemColour::WindowText);
 
 Element& place(Form& form, ElementKind kind, const char* name, Element* in, double left, double top, double width,
                double height) {
@@ -51,7 +50,7 @@ Element& button(Form& form, const char* name, Element* in, double left, double t
     return e;
 }
 
-Element& link(Element& e, int pointer, const std::string& toolTip) {
+Element& link(Element& e, MousePointer::Shape pointer, const std::string& toolTip) {
     Font f = e.font();
     f.underline = true;
     e.setFont(f);
@@ -94,7 +93,7 @@ void layoutSetupWindow(Form& form) {
     easy.setAlignment(Alignment::Centre);
     link(label(form, "Label18", &dialUp, 120, 3240, 3135, 375, "Visit " + ID::PUBLISHER_DOMAIN + "/uk/",
                verdana(9.75, true)),
-         10, "Click here to sign up to Marrowfen Internet");
+         MousePointer::UpArrow, "Click here to sign up to Marrowfen Internet");
     // The designer's box (3255 wide) ran 120 twips past the panel, whose edge cut its lines;
     // it ends at the panel's edge, so the text wraps where it shows.
     label(form, "Label17", &dialUp, 120, 3480, 3135, 735,
@@ -108,7 +107,7 @@ void layoutSetupWindow(Form& form) {
           verdana(8.25));
     link(label(form, "Label15", &calls, 120, 4200, 3135, 375, "Visit " + ID::PUBLISHER_DOMAIN + "/cheapcalls/",
                verdana(8.25, true)),
-         1, "Click here to go to the Cheap Calls web site!");
+         MousePointer::Arrow, "Click here to go to the Cheap Calls web site!");
     label(form, "Label14", &calls, 120, 3840, 2895, 255, "3. That's it--you're connected!", verdana(8.25));
     label(form, "Label13", &calls, 120, 3360, 2895, 495, "2. Dial your international number as normal. ", verdana(8.25));
     label(form, "Label12", &calls, 120, 2880, 2895, 495,

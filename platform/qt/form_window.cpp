@@ -43,22 +43,23 @@ Qt::Alignment horizontal(Alignment a) {
     return Qt::AlignLeft;
 }
 
-Qt::CursorShape cursorShape(int pointer) {
-    switch (pointer) {
-        case 2: return Qt::CrossCursor;
-        case 3: return Qt::IBeamCursor;
-        case 5: case 15: return Qt::SizeAllCursor;
-        case 6: return Qt::SizeBDiagCursor;
-        case 7: return Qt::SizeVerCursor;
-        case 8: return Qt::SizeFDiagCursor;
-        case 9: return Qt::SizeHorCursor;
-        case 10: return Qt::UpArrowCursor;
-        case 11: return Qt::WaitCursor;
-        case 12: return Qt::ForbiddenCursor;
-        case 13: return Qt::BusyCursor;
-        case 14: return Qt::WhatsThisCursor;
-        default: return Qt::ArrowCursor;
+Qt::CursorShape cursorShape(MousePointer::Shape shape) {
+    switch (shape) {
+        case MousePointer::Cross: return Qt::CrossCursor;
+        case MousePointer::IBeam: return Qt::IBeamCursor;
+        case MousePointer::SizeAll: case MousePointer::SizeAllArrows: return Qt::SizeAllCursor;
+        case MousePointer::SizeNESW: return Qt::SizeBDiagCursor;
+        case MousePointer::SizeNS: return Qt::SizeVerCursor;
+        case MousePointer::SizeNWSE: return Qt::SizeFDiagCursor;
+        case MousePointer::SizeWE: return Qt::SizeHorCursor;
+        case MousePointer::UpArrow: return Qt::UpArrowCursor;
+        case MousePointer::Hourglass: return Qt::WaitCursor;
+        case MousePointer::NoDrop: return Qt::ForbiddenCursor;
+        case MousePointer::ArrowHourglass: return Qt::BusyCursor;
+        case MousePointer::ArrowQuestion: return Qt::WhatsThisCursor;
+        case MousePointer::Default: case MousePointer::Arrow: case MousePointer::Icon: case MousePointer::Hand: break;
     }
+    return Qt::ArrowCursor;
 }
 
 // Shift state as the form's handlers take it: 1 Shift, 2 Ctrl, 4 Alt.
@@ -300,7 +301,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             connect(edit, &QLineEdit::textEdited, this, [this, model](const QString& text) {
                 if (!form_ || platform_.exiting()) return;
                 mirroringEdit_ = true;
-                model->setText(codePageText(text));
+                form_->deliverEdit(*model, codePageText(text));
                 mirroringEdit_ = false;
             });
             w = edit;
@@ -311,7 +312,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             button->setAutoDefault(false);  // only the form's default button answers Enter
             Element* model = &element;
             connect(button, &QPushButton::clicked, this, [this, model] {
-                if (form_ && !platform_.exiting()) turn([model] { model->click(); });
+                if (form_ && !platform_.exiting()) turn([model] { model->form().deliverPress(*model); });
             });
             w = button;
             break;
@@ -426,7 +427,7 @@ void FormWindow::applyGeometry(Element& element, QWidget* w) {
 
 void FormWindow::applyOther(Element& element, QWidget* w) {
     w->setToolTip(element.toolTip().empty() ? QString() : displayText(element.toolTip()));
-    if (element.mousePointer() == 0)
+    if (element.mousePointer() == MousePointer::Default)
         w->unsetCursor();
     else
         w->setCursor(cursorShape(element.mousePointer()));
@@ -596,10 +597,10 @@ void FormWindow::applyFormState() {
     }
 }
 
-void FormWindow::formDestroyed(Form&) {
+void FormWindow::formDestroyed(Form& form) {
     for (auto& [model, timer] : timers_) timer->stop();
     form_ = nullptr;
-    platform_.windowLostForm(this);
+    platform_.windowLostForm(this, form);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -47,7 +47,7 @@ struct Choice {
     int answer;
 };
 
-const std::vector<Choice>& choicesOf(int buttons) {
+const std::vector<Choice>& choicesOf(BoxButtons buttons) {
     static const std::vector<Choice> table[6] = {
         {{QMessageBox::Ok, 1}},
         {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}},
@@ -56,7 +56,7 @@ const std::vector<Choice>& choicesOf(int buttons) {
         {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}},
         {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}},
     };
-    return table[buttons >= 0 && buttons < 6 ? buttons : 0];
+    return table[static_cast<int>(buttons)];
 }
 
 }  // namespace
@@ -111,14 +111,11 @@ void QtPlatform::screensChanged() {
 }
 
 void QtPlatform::monitorsChanged() {
-    if (exiting_ || host_) return;  // a host's window has the size its host gives it
-    const SizeF screen = screenSizeTwips();
+    if (forms_.ended() || host_) return;  // a host's window has the size its host gives it
+    forms_.fitMaximised(screenSizeTwips());
     for (FormWindow* w : std::vector<FormWindow*>(windows_)) {
-        Form* f = w->form();
-        if (!f || f->windowState() != WindowState::Maximised) continue;
-        f->move(0, 0);
-        f->setSize(screen.width, screen.height);
-        w->followPrimaryScreen();
+        const Form* f = w->form();
+        if (f && f->windowState() == WindowState::Maximised) w->followPrimaryScreen();
     }
     if (onMonitorsChanged) onMonitorsChanged();
 }
@@ -238,19 +235,28 @@ QWidget* QtPlatform::frontWindow() const {
     return nullptr;
 }
 
-int QtPlatform::messageBox(const std::string& text, const std::string& title, int style) {
-    const int buttons = style & 0xF;
-    if (exiting_) return buttons == 4 || buttons == 3 ? MessageAnswer::No : MessageAnswer::Ok;
+namespace {
+
+// Once the program is over no box shows; a question gets the answer that goes no further.
+int answerWhileExiting(BoxButtons buttons) {
+    return buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+}  // namespace
+
+int QtPlatform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
+    const BoxButtons buttons = style.buttons;
+    if (forms_.ended()) return answerWhileExiting(buttons);
     QMessageBox box(frontWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     box.setWindowTitle(displayText(title));
-    switch (style & 0xF0) {
-        case 16: box.setIcon(QMessageBox::Critical); break;
-        case 32: box.setIcon(QMessageBox::Question); break;
-        case 48: box.setIcon(QMessageBox::Warning); break;
-        case 64: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+    switch (style.icon) {
+        case BoxIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case BoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     const std::vector<Choice>& choices = choicesOf(buttons);
     std::map<QAbstractButton*, int> answers;
@@ -258,9 +264,9 @@ int QtPlatform::messageBox(const std::string& text, const std::string& title, in
     box.setDefaultButton(choices.front().button);
     // Escape and the close button give the way out: Cancel, No, or the only button.
     QAbstractButton* escape = box.button(choices.back().button);
-    if (buttons == 2) escape = box.button(QMessageBox::Abort);
+    if (buttons == BoxButtons::AbortRetryIgnore) escape = box.button(QMessageBox::Abort);
     box.setEscapeButton(escape);
-    if (style & 0x10000) {
+    if (style.foreground) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         QTimer::singleShot(0, &box, [&box] {
             box.raise();
@@ -268,7 +274,7 @@ int QtPlatform::messageBox(const std::string& text, const std::string& title, in
         });
     }
     box.exec();
-    if (exiting_) return buttons == 4 || buttons == 3 ? MessageAnswer::No : MessageAnswer::Ok;
+    if (forms_.ended()) return answerWhileExiting(buttons);
     const auto it = answers.find(box.clickedButton());
     return it != answers.end() ? it->second : answers[escape];
 }
@@ -308,18 +314,17 @@ bool QtPlatform::topLevelWindowExists(const std::string& caption) {
 bool QtPlatform::takeInstanceLock(const std::string& name) { return instanceLocks_.take(QString::fromStdString(name)); }
 
 void QtPlatform::exitProcess() {
-    if (exiting_) return;
-    exiting_ = true;
+    if (forms_.ended()) return;
+    forms_.exit();
     // Every form is over: its timers stop and the handler that called this gets no more
     // events (a key's key-press after its key-down, for one).
     for (FormWindow* w : windows_)
-        if (Form* f = w->form()) {
-            f->setOpen(false);
+        if (Form* f = w->form())
             for (const auto& t : f->timers()) w->timerChanged(*t);
-        }
     flushDisplay();
-    QCoreApplication::exit(0);
 }
+
+void QtPlatform::endLoop() { QCoreApplication::exit(0); }
 
 LocalDateTime QtPlatform::now() {
     const QDateTime t = QDateTime::currentDateTime();
@@ -328,13 +333,7 @@ LocalDateTime QtPlatform::now() {
 }
 
 DateOrder QtPlatform::dateOrder() {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    const qsizetype d = format.indexOf(QLatin1Char('d'));
-    const qsizetype m = format.indexOf(QLatin1Char('M'));
-    const qsizetype y = format.indexOf(QLatin1Char('y'));
-    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m)) return DateOrder::YMD;
-    if (m >= 0 && d >= 0 && m < d) return DateOrder::MDY;
-    return DateOrder::DMY;
+    return dateOrderOfPattern(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
 }
 
 QString QtPlatform::imagePath(const std::string& name) const {
@@ -362,31 +361,14 @@ FormWindow* QtPlatform::windowOf(const Form& form) const {
     return nullptr;
 }
 
-std::vector<Form*> QtPlatform::openForms() const {
-    std::vector<Form*> forms;
-    for (FormWindow* w : windows_)
-        if (w->form()) forms.push_back(w->form());
-    return forms;
-}
-
-void QtPlatform::showForm(Form& form) {
-    if (exiting_ || form.isOpen()) return;
-    if (form.windowState() == WindowState::Maximised) {
-        form.move(0, 0);
-        form.setSize(screenSizeTwips().width, screenSizeTwips().height);
-    }
-    form.setOpen(true);
-    form.requestUnload = [this, &form] { closeForm(form); };
+void QtPlatform::openWindow(Form& form) {
     auto* window = new FormWindow(*this, form);
     windows_.push_back(window);
     if (!host_) search_.claim(displayText(form.caption()));
     window->showAsForm();
 }
 
-void QtPlatform::closeForm(Form& form) {
-    if (!form.isOpen()) return;
-    form.setOpen(false);
-    if (form.onUnload) form.onUnload();
+void QtPlatform::closeWindow(Form& form) {
     if (FormWindow* window = windowOf(form)) {
         search_.release(window->windowTitle());
         window->detach();
@@ -394,15 +376,14 @@ void QtPlatform::closeForm(Form& form) {
         windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
         window->deleteLater();  // a handler of the window may still be running
     }
-    if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
 }
 
-void QtPlatform::windowLostForm(FormWindow* window) {
+void QtPlatform::windowLostForm(FormWindow* window, Form& form) {
+    forms_.forget(form);
     search_.release(window->windowTitle());
     window->hide();
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
     window->deleteLater();
-    if (entryReturned_ && windows_.empty()) QCoreApplication::exit(0);
 }
 
 void QtPlatform::captionChanged(const QString& before, const QString& after) {
@@ -412,8 +393,7 @@ void QtPlatform::captionChanged(const QString& before, const QString& after) {
 }
 
 int QtPlatform::exec() {
-    entryReturned_ = true;
-    if (exiting_ || windows_.empty()) return 0;
+    if (forms_.ended() || forms_.openForms().empty()) return 0;
     return QApplication::exec();
 }
 

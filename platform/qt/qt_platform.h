@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_host.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_search.h"
@@ -21,7 +22,7 @@ namespace fs::qt {
 
 class FormWindow;
 
-class QtPlatform final : public QObject, public Platform {
+class QtPlatform final : public QObject, public Platform, private FormWindows {
     Q_OBJECT
 
 public:
@@ -33,7 +34,7 @@ public:
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     double measureWidth(const Font& font, const std::string& text, double enough) override;
-    int messageBox(const std::string& text, const std::string& title, int style) override;
+    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
@@ -47,8 +48,9 @@ public:
     // $XDG_CONFIG_HOME, or ~/.config, and the product's folder in it.
     std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override;
-    void closeForm(Form& form) override;
+    void showForm(Form& form) override { forms_.show(form, screenSizeTwips()); }
+    void closeForm(Form& form) override { forms_.close(form); }
+    void entryReturned() override { forms_.entryReturned(); }
 
     // Draws the saver into `host` (XScreenSaver's window, not owned) instead of windows of its
     // own: its size, `size` in pixels, is the screen's; input, the pointer and the end are the
@@ -57,16 +59,17 @@ public:
     void drawInto(QWindow* host, QSize size);
     QWindow* host() const { return host_; }
 
-    // The entry routine has returned: runs the event loop for as long as a form is open and
-    // the program has not ended. Returns the exit status.
+    // Once the entry routine has returned: runs the event loop for as long as a form is open
+    // and the program has not ended. Returns the exit status.
     int exec();
 
-    bool exiting() const { return exiting_; }
+    // The program is over: no handler of a form runs any more.
+    bool exiting() const { return forms_.ended(); }
     // ShowCursor's display count: the pointer is hidden while it is below 0.
     int cursorCount() const { return cursorCount_; }
     FormWindow* windowOf(const Form& form) const;
     // The forms whose windows are open, in the order shown.
-    std::vector<Form*> openForms() const;
+    const std::vector<Form*>& openForms() const { return forms_.openForms(); }
     FontStore& fonts() { return fonts_; }
     // `text` in `font` laid out as a label that does not wrap shows it: what measureText
     // measures and such a label draws.
@@ -80,9 +83,14 @@ public:
     // A shown window's caption changed (the single-instance lock follows it).
     void captionChanged(const QString& before, const QString& after);
     // The form of a window went away without being closed: the window goes too.
-    void windowLostForm(FormWindow* window);
+    void windowLostForm(FormWindow* window, Form& form);
 
 private:
+    // FormWindows
+    void openWindow(Form& form) override;
+    void closeWindow(Form& form) override;
+    void endLoop() override;
+
     QWidget* frontWindow() const;
     // Screens come, go or change: once the burst of Qt's signals is over, maximised windows
     // take the primary screen again and the portable code hears of it.
@@ -96,6 +104,7 @@ private:
     WindowSearch search_;
     InstanceLocks instanceLocks_;
     std::vector<FormWindow*> windows_;
+    FormHost forms_{*this};
     std::map<std::string, QPixmap> images_;
     FontStore fonts_;
     struct Laid {
@@ -111,8 +120,6 @@ private:
     QString shown_;
     int cursorCount_ = 0;
     bool pointerHidden_ = false;
-    bool exiting_ = false;
-    bool entryReturned_ = false;
     bool monitorsPending_ = false;
 };
 

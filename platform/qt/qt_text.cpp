@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/codepage.h"
+#include "platform/wingdings.h"
 
 namespace fs::qt {
 
@@ -53,26 +54,12 @@ bool isSymbolFont(const std::string& fontName) {
 }
 
 QString symbolText(const std::string& bytes) {
-    // Wingdings codes with a Unicode symbol of the same meaning; any other code is drawn as
-    // the Windows-1252 character it would be in a text font.
-    static const std::map<unsigned char, char32_t> symbols = {
-        {33, U'\u270F'},  {34, U'\u2702'},  {35, U'\u2701'},  {40, U'\U0001F57F'}, {41, U'\u2706'},
-        {42, U'\u2709'},  {54, U'\u231B'},  {55, U'\u2328'},  {58, U'\U0001F5B3'}, {60, U'\U0001F4BE'},
-        {62, U'\u2707'},  {63, U'\u270D'},  {65, U'\u270C'},  {67, U'\U0001F44D'}, {68, U'\U0001F44E'},
-        {69, U'\u261C'},  {70, U'\u261E'},  {71, U'\u261D'},  {72, U'\u261F'},  {74, U'\u263A'},
-        {75, U'\U0001F610'}, {76, U'\u2639'}, {78, U'\u2620'}, {82, U'\u263C'},  {84, U'\u2744'},
-        {88, U'\u2720'},  {91, U'\u262F'},  {94, U'\u2648'},  {95, U'\u2649'},  {96, U'\u264A'},
-        {97, U'\u264B'},  {98, U'\u264C'},  {99, U'\u264D'},  {100, U'\u264E'}, {101, U'\u264F'},
-        {102, U'\u2650'}, {103, U'\u2651'}, {104, U'\u2652'}, {105, U'\u2653'}, {108, U'\u25CF'},
-        {110, U'\u25A0'}, {111, U'\u25A1'}, {117, U'\u25C6'}, {158, U'\u00B7'}, {159, U'\u2022'},
-        {167, U'\u25AA'}, {168, U'\u25FB'}, {171, U'\u2605'}, {251, U'\u2718'}, {252, U'\u2714'},
-    };
+    // A code without a symbol of its own is drawn as the Windows-1252 character it would be in
+    // a text font.
     QString text;
     for (unsigned char c : bytes) {
-        const auto it = symbols.find(c);
-        if (it != symbols.end()) {
-            const char32_t cp = it->second;
-            text += QString::fromUcs4(&cp, 1);
+        if (const char32_t symbol = wingdingsSymbol(c)) {
+            text += QString::fromUcs4(&symbol, 1);
         } else {
             text += displayText(std::string(1, static_cast<char>(c)));
         }
@@ -186,17 +173,17 @@ void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect,
 QColor toQColor(Colour colour, const QPalette& palette) {
     if (colour.system < 0) return QColor(colour.r, colour.g, colour.b);
     switch (colour.system) {
-        case 4: return palette.color(QPalette::Window);             // menu background
-        case 5: return palette.color(QPalette::Base);               // window background
-        case 7: return palette.color(QPalette::Text);               // menu text
-        case 8: return palette.color(QPalette::WindowText);         // window text
-        case 13: return palette.color(QPalette::Highlight);
-        case 14: return palette.color(QPalette::HighlightedText);
-        case 15: return palette.color(QPalette::Button);            // button face
-        case 17: return palette.color(QPalette::Disabled, QPalette::Text);  // grey text
-        case 18: return palette.color(QPalette::ButtonText);
-        case 23: return palette.color(QPalette::ToolTipText);
-        case 24: return palette.color(QPalette::ToolTipBase);
+        case SystemColour::MenuBar: return palette.color(QPalette::Window);
+        case SystemColour::Window: return palette.color(QPalette::Base);
+        case SystemColour::MenuText: return palette.color(QPalette::Text);
+        case SystemColour::WindowText: return palette.color(QPalette::WindowText);
+        case SystemColour::Highlight: return palette.color(QPalette::Highlight);
+        case SystemColour::HighlightText: return palette.color(QPalette::HighlightedText);
+        case SystemColour::ButtonFace: return palette.color(QPalette::Button);
+        case SystemColour::GreyText: return palette.color(QPalette::Disabled, QPalette::Text);
+        case SystemColour::ButtonText: return palette.color(QPalette::ButtonText);
+        case SystemColour::InfoText: return palette.color(QPalette::ToolTipText);
+        case SystemColour::InfoBackground: return palette.color(QPalette::ToolTipBase);
         default: return palette.color(QPalette::Window);
     }
 }

@@ -69,7 +69,7 @@ SimPlatform::SimPlatform(SimConfig config) : config_(std::move(config)) {
 }
 
 SimPlatform::~SimPlatform() {
-    for (Form* f : open_) f->removeObserver(this);
+    for (Form* f : host_.openForms()) f->removeObserver(this);
 }
 
 std::vector<RectF> SimPlatform::monitorsTwips() {
@@ -92,14 +92,13 @@ void SimPlatform::record(Json event) {
     else events_.push_back(std::move(event));
 }
 
-int SimPlatform::messageBox(const std::string& text, const std::string& title, int style) {
-    const bool yesNo = (style & 0xF) == 4;
-    int answer = yesNo ? MessageAnswer::No : MessageAnswer::Ok;
+int SimPlatform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
+    int answer = style.buttons == BoxButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     if (!config_.answers.empty()) {
         answer = config_.answers.front();
         config_.answers.pop_front();
     }
-    record(stamp("messagebox").set("style", style).set("title", title).set("text", text).set("answer", answer));
+    record(stamp("messagebox").set("style", static_cast<int>(win32MessageBoxFlags(style))).set("title", title).set("text", text).set("answer", answer));
     return answer;
 }
 
@@ -122,7 +121,7 @@ void SimPlatform::showCursor(bool show) {
 
 bool SimPlatform::topLevelWindowExists(const std::string& caption) {
     if (std::find(config_.windows.begin(), config_.windows.end(), caption) != config_.windows.end()) return true;
-    for (Form* f : open_)
+    for (Form* f : host_.openForms())
         if (f->caption() == caption) return true;
     return false;
 }
@@ -144,21 +143,15 @@ void SimPlatform::setWindowExists(const std::string& caption, bool exists) {
     if (exists) w.push_back(caption);
 }
 
-void SimPlatform::endProgram() {
-    if (ended_) return;
-    ended_ = true;
-    for (Form* f : open_) {
-        f->setOpen(false);
-        f->removeObserver(this);
-    }
-    open_.clear();
+void SimPlatform::endLoop() {
+    for (Form* f : host_.openForms()) f->removeObserver(this);
     due_.clear();
     record(stamp("exit"));
 }
 
 void SimPlatform::exitProcess() {
     endTurn();
-    endProgram();
+    host_.exit();
 }
 
 LocalDateTime SimPlatform::now() { return fromEpochMs(startMs_ + elapsed_); }
@@ -169,15 +162,7 @@ SizeF SimPlatform::imageSizeTwips(const std::string& image) {
     return SizeF{0, 0};
 }
 
-void SimPlatform::showForm(Form& form) {
-    if (ended_ || form.isOpen()) return;
-    if (form.windowState() == WindowState::Maximised) {
-        form.move(0, 0);
-        form.setSize(config_.screen.width, config_.screen.height);
-    }
-    form.setOpen(true);
-    form.requestUnload = [this, &form] { closeForm(form); };
-    open_.push_back(&form);
+void SimPlatform::openWindow(Form& form) {
     form.addObserver(this);
     for (const auto& t : form.timers()) timerChanged(*t);
     record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "shown"));
@@ -186,35 +171,30 @@ void SimPlatform::showForm(Form& form) {
 void SimPlatform::changeMonitors(SizeF primary, std::vector<RectF> others) {
     config_.screen = primary;
     config_.otherMonitors = std::move(others);
-    for (Form* f : std::vector<Form*>(open_))
-        if (f->windowState() == WindowState::Maximised) f->setSize(primary.width, primary.height);
+    host_.fitMaximised(primary);
     if (onMonitorsChanged) onMonitorsChanged();
     endTurn();
 }
 
-void SimPlatform::closeForm(Form& form) {
-    if (!form.isOpen()) return;
-    endTurn();
-    form.setOpen(false);
-    if (form.onUnload) form.onUnload();
+// What became visible before the close is recorded before the form is marked closed.
+void SimPlatform::closingWindow(Form&) { endTurn(); }
+
+void SimPlatform::closeWindow(Form& form) {
     for (const auto& t : form.timers()) unschedule(*t);
     form.removeObserver(this);
-    open_.erase(std::remove(open_.begin(), open_.end(), &form), open_.end());
     record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "closed"));
-    if (open_.empty() && entryReturned_) endProgram();
 }
 
 void SimPlatform::entryReturned() {
     endTurn();
-    entryReturned_ = true;
-    if (open_.empty()) endProgram();
+    host_.entryReturned();
 }
 
 void SimPlatform::unschedule(Timer& timer) { due_.erase(&timer); }
 
 void SimPlatform::timerChanged(Timer& timer) {
     unschedule(timer);
-    if (!ended_ && timer.running() && timer.form().isOpen())
+    if (!host_.ended() && timer.running() && timer.form().isOpen())
         due_[&timer] = Due{elapsed_ + timer.interval(), seq_++, &timer};
 }
 
@@ -231,7 +211,7 @@ void SimPlatform::formChanged(Form&, Change) {}
 void SimPlatform::formDestroyed(Form& form) {
     if (lastShellOwner_ == &form) lastShellOwner_ = nullptr;
     for (const auto& t : form.timers()) unschedule(*t);
-    open_.erase(std::remove(open_.begin(), open_.end(), &form), open_.end());
+    host_.forget(form);
     turnVisibility_.erase(std::remove_if(turnVisibility_.begin(), turnVisibility_.end(),
                                          [&](const auto& seen) { return &seen.first->form() == &form; }),
                           turnVisibility_.end());
@@ -298,7 +278,10 @@ void SimPlatform::schedule(std::int64_t atMs, const std::string& action) {
 }
 
 // Scripted input goes to the mode's own window, the first one shown.
-Form* SimPlatform::activeForm() const { return open_.empty() ? nullptr : open_.front(); }
+Form* SimPlatform::activeForm() const {
+    const std::vector<Form*>& open = host_.openForms();
+    return open.empty() ? nullptr : open.front();
+}
 
 bool SimPlatform::perform(const std::string& a) {
     Form* form = activeForm();
@@ -319,7 +302,7 @@ bool SimPlatform::perform(const std::string& a) {
     } else if (a == "foreground-lost") {
         form->deliverForegroundLost();
     } else if (a == "click") {
-        if (form->onClick) form->onClick();
+        form->deliverSurfaceClick();
     } else if (a.rfind("click:", 0) == 0) {
         Element* e = element(a.substr(6));
         if (!e) return false;
@@ -333,7 +316,7 @@ bool SimPlatform::perform(const std::string& a) {
     } else if (a.rfind("press:", 0) == 0) {
         Element* e = element(a.substr(6));
         if (!e) return false;
-        if (e->shownOnForm()) e->click();  // a person cannot press what is not on the screen
+        if (e->shownOnForm()) form->deliverPress(*e);  // a person cannot press what is not on the screen
     } else if (a.rfind("type:", 0) == 0) {
         const auto colon = a.find(':', 5);
         Element* e = element(a.substr(5, colon - 5));
@@ -342,7 +325,7 @@ bool SimPlatform::perform(const std::string& a) {
             lastError_ = e->name() + " on " + form->name() + " is not a text box";
             return false;
         }
-        if (e->shownOnForm()) e->setText(a.substr(colon + 1));
+        if (e->shownOnForm()) form->deliverEdit(*e, a.substr(colon + 1));
     }
     return true;
 }
@@ -350,7 +333,7 @@ bool SimPlatform::perform(const std::string& a) {
 bool SimPlatform::runUntil(std::int64_t untilMs) {
     std::stable_sort(actions_.begin(), actions_.end(),
                      [](const Action& x, const Action& y) { return x.at != y.at ? x.at < y.at : x.seq < y.seq; });
-    while (!ended_) {
+    while (!host_.ended()) {
         const Due* next = nullptr;
         for (const auto& [timer, due] : due_)
             if (!next || due.at < next->at || (due.at == next->at && due.seq < next->seq)) next = &due;
@@ -373,7 +356,7 @@ bool SimPlatform::runUntil(std::int64_t untilMs) {
             if (!ok) return false;
         }
     }
-    if (!ended_) elapsed_ = std::max(elapsed_, untilMs);
+    if (!host_.ended()) elapsed_ = std::max(elapsed_, untilMs);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_host.h"
 #include "platform/platform.h"
 #include "platform/sim/json.h"
 
@@ -37,7 +38,7 @@ SizeF simTextSize(const Font& font, const std::string& text);
 std::int64_t toEpochMs(const LocalDateTime& t);
 LocalDateTime fromEpochMs(std::int64_t ms);
 
-class SimPlatform final : public Platform, public FormObserver {
+class SimPlatform final : public Platform, public FormObserver, private FormWindows {
 public:
     explicit SimPlatform(SimConfig config = {});
     ~SimPlatform() override;
@@ -48,7 +49,7 @@ public:
     void setScreenSize(SizeF screen) { config_.screen = screen; }
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
-    int messageBox(const std::string& text, const std::string& title, int style) override;
+    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
@@ -60,8 +61,10 @@ public:
     std::string programFolder() override { return config_.folder; }
     std::string userSettingsFolder() override { return config_.userFolder; }
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override;
-    void closeForm(Form& form) override;
+    void showForm(Form& form) override { host_.show(form, config_.screen); }
+    void closeForm(Form& form) override { host_.close(form); }
+    // The program ends if no form is open.
+    void entryReturned() override;
 
     // FormObserver
     void elementChanged(Element& element, Change what) override;
@@ -75,8 +78,6 @@ public:
     // A scripted action at `atMs` simulated milliseconds.
     void schedule(std::int64_t atMs, const std::string& action);
 
-    // Call when the entry routine has returned: the program ends if no form is open.
-    void entryReturned();
     // Runs timers and scripted actions up to `untilMs` (or until the program ends).
     // Returns false when an action named an element that does not exist.
     bool runUntil(std::int64_t untilMs);
@@ -84,14 +85,14 @@ public:
     void endTurn();
 
     std::int64_t elapsed() const { return elapsed_; }
-    bool ended() const { return ended_; }
+    bool ended() const { return host_.ended(); }
     // The events recorded while no `onEvent` was set.
     const std::vector<Json>& events() const { return events_; }
     // Takes each event as it is recorded (fixturesim prints them), in place of events().
     std::function<void(const Json&)> onEvent;
     // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
     int cursorCount() const { return cursorCount_; }
-    const std::vector<Form*>& openForms() const { return open_; }
+    const std::vector<Form*>& openForms() const { return host_.openForms(); }
     // Makes another program hold an instance lock, or let it go.
     void setLockHeldElsewhere(const std::string& name, bool held);
     // The instance locks this program holds.
@@ -117,9 +118,14 @@ private:
         std::string text;
     };
 
+    // FormWindows
+    void openWindow(Form& form) override;
+    void closingWindow(Form& form) override;
+    void closeWindow(Form& form) override;
+    void endLoop() override;
+
     void record(Json event);
     Json stamp(const char* kind) const;
-    void endProgram();
     bool perform(const std::string& action);
     Form* activeForm() const;
     void unschedule(Timer& timer);
@@ -127,13 +133,11 @@ private:
     SimConfig config_;
     std::int64_t startMs_ = 0;
     std::int64_t elapsed_ = 0;
-    bool ended_ = false;
-    bool entryReturned_ = false;
     int cursorCount_ = 0;
     std::uint64_t seq_ = 0;
     std::map<Timer*, Due> due_;
     std::vector<Action> actions_;
-    std::vector<Form*> open_;
+    FormHost host_{*this};
     std::vector<Json> events_;
     // Visibility within the current turn: elements in order of first change, with the
     // visibility they had when the turn began.

@@ -50,25 +50,28 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The system cursor for a mouse pointer value as the form model numbers them.
-LPCSTR cursorFor(int mousePointer) {
-    switch (mousePointer) {
-    case 2: return IDC_CROSS;
-    case 3: return IDC_IBEAM;
-    case 4: return IDC_ICON;
-    case 5: return IDC_SIZEALL;
-    case 6: return IDC_SIZENESW;
-    case 7: return IDC_SIZENS;
-    case 8: return IDC_SIZENWSE;
-    case 9: return IDC_SIZEWE;
-    case 10: return IDC_UPARROW;
-    case 11: return IDC_WAIT;
-    case 12: return IDC_NO;
-    case 13: return IDC_APPSTARTING;
-    case 14: return IDC_HELP;
-    case 99: return IDC_HAND;
-    default: return IDC_ARROW;
+// The system cursor for a pointer shape.
+LPCSTR cursorFor(MousePointer::Shape shape) {
+    switch (shape) {
+    case MousePointer::Cross: return IDC_CROSS;
+    case MousePointer::IBeam: return IDC_IBEAM;
+    case MousePointer::Icon: return IDC_ICON;
+    case MousePointer::SizeAll: return IDC_SIZEALL;
+    case MousePointer::SizeNESW: return IDC_SIZENESW;
+    case MousePointer::SizeNS: return IDC_SIZENS;
+    case MousePointer::SizeNWSE: return IDC_SIZENWSE;
+    case MousePointer::SizeWE: return IDC_SIZEWE;
+    case MousePointer::UpArrow: return IDC_UPARROW;
+    case MousePointer::Hourglass: return IDC_WAIT;
+    case MousePointer::NoDrop: return IDC_NO;
+    case MousePointer::ArrowHourglass: return IDC_APPSTARTING;
+    case MousePointer::ArrowQuestion: return IDC_HELP;
+    case MousePointer::Hand: return IDC_HAND;
+    case MousePointer::Default:
+    case MousePointer::Arrow:
+    case MousePointer::SizeAllArrows: break;
     }
+    return IDC_ARROW;
 }
 
 }  // namespace
@@ -196,8 +199,6 @@ void FormWindow::placeWindow() {
         // The whole primary screen, taskbar included.
         const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
         SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-        form_.move(0, 0);
-        form_.setSize(pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_));
     } else if (form_.borderStyle() == BorderStyle::None) {
         // A borderless window stands on the desktop as given, in desktop twips (the layout
         // DPI), so a window given a monitor's rectangle covers that monitor exactly.
@@ -492,7 +493,7 @@ void FormWindow::paint(HDC dc, const RECT& client) {
 
 void FormWindow::setCursorFor(PointF at) {
     const Element* e = form_.hitTest(at);
-    SetCursor(LoadCursorA(nullptr, cursorFor(e ? e->mousePointer() : 0)));
+    SetCursor(LoadCursorA(nullptr, cursorFor(e ? e->mousePointer() : MousePointer::Default)));
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -583,12 +584,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const Control* c = controlById(LOWORD(wParam));
         if (!c) return 0;
         if (c->element->kind() == ElementKind::Button && HIWORD(wParam) == BN_CLICKED) {
-            c->element->click();
+            form_.deliverPress(*c->element);
         } else if (c->element->kind() == ElementKind::TextBox && HIWORD(wParam) == EN_CHANGE) {
             Element* element = c->element;
             const std::string text = windowText(c->hwnd);
             syncing_ = true;
-            element->setText(text);
+            form_.deliverEdit(*element, text);
             syncing_ = false;
         }
         return 0;
@@ -628,6 +629,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // it takes the primary screen again, then the portable code covers what is there now.
         if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
             placeWindow();
+            platform_.fitMaximised();
             if (platform_.onMonitorsChanged) platform_.onMonitorsChanged();
         }
         return 0;
@@ -651,6 +653,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (form_.borderStyle() == BorderStyle::None) {
             const double width = form_.width(), height = form_.height();
             placeWindow();
+            if (form_.windowState() == WindowState::Maximised) platform_.fitMaximised();
             // A screen measured anew in twips: the form lays itself out on it again.
             if (form_.width() != width || form_.height() != height) form_.deliverResize();
         } else {

@@ -1,6 +1,7 @@
 #include "platform/win32/gdi_text.h"
 
 #include "platform/win32/dpi.h"
+#include "platform/wingdings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,15 +109,9 @@ bool isSymbolFont(const std::string& name) {
 
 std::wstring symbolFallback(const std::string& fontName, unsigned char code) {
     if (lower(fontName) != "wingdings") return {};
-    switch (code) {
-    case 40: return L"\u260E";             // telephone
-    case 58: return L"\u2328";             // keyboard: the computer symbols lie outside the BMP
-    case 159: return L"\u2022";            // bullet
-    case 108: return L"\u25CF";            // black circle
-    case 110: return L"\u25A0";            // black square
-    case 252: return L"\u2714";            // check mark
-    default: return {};
-    }
+    // A stand-in is one UTF-16 unit, as every other character the text's drawing takes.
+    const char16_t symbol = wingdingsSymbolInBmp(code);
+    return symbol ? std::wstring(1, static_cast<wchar_t>(symbol)) : std::wstring();
 }
 
 FontCache::~FontCache() {

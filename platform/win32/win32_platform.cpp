@@ -24,16 +24,6 @@ int shiftState() {
     return shift;
 }
 
-DateOrder dateOrderOfPattern(const std::string& pattern) {
-    const auto d = pattern.find_first_of("d");
-    const auto m = pattern.find_first_of("M");
-    const auto y = pattern.find_first_of("y");
-    if (d == std::string::npos || m == std::string::npos || y == std::string::npos) return DateOrder::MDY;
-    if (y < m && m < d) return DateOrder::YMD;
-    if (d < m) return DateOrder::DMY;
-    return DateOrder::MDY;
-}
-
 Win32Platform::Win32Platform() {
     // The shell's calls may hand over to its extensions, which are COM objects.
     comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
@@ -100,7 +90,7 @@ SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
     return SizeF{pixelsToTwips(size.cx, dpi), pixelsToTwips(size.cy, dpi)};
 }
 
-int Win32Platform::messageBox(const std::string& text, const std::string& title, int style) {
+int Win32Platform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
     // Owned by the form in front, so the box stays above it and blocks it.
     HWND owner = nullptr;
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
@@ -109,7 +99,7 @@ int Win32Platform::messageBox(const std::string& text, const std::string& title,
             break;
         }
     }
-    return MessageBoxW(owner, fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), static_cast<UINT>(style));
+    return MessageBoxW(owner, fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
 }
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
@@ -236,35 +226,17 @@ FormWindow* Win32Platform::windowFor(HWND hwnd) const {
     return nullptr;
 }
 
-void Win32Platform::showForm(Form& form) {
-    if (ended_ || form.isOpen()) return;
+void Win32Platform::openWindow(Form& form) {
     windows_.push_back(std::make_unique<FormWindow>(*this, form));
-    form.setOpen(true);
-    form.requestUnload = [this, &form] { closeForm(form); };
     windows_.back()->show();
 }
 
-void Win32Platform::closeForm(Form& form) {
-    if (!form.isOpen()) return;
-    form.setOpen(false);
-    if (form.onUnload) form.onUnload();
+void Win32Platform::closeWindow(Form& form) {
     for (auto& w : windows_)
         if (&w->form() == &form) w->close();
-    const bool anyOpen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return !w->closed(); });
-    if (!anyOpen && entryReturned_) endProgram();
 }
 
-void Win32Platform::entryReturned() {
-    entryReturned_ = true;
-    const bool anyOpen = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return !w->closed(); });
-    if (!anyOpen) endProgram();
-}
-
-void Win32Platform::endProgram() {
-    if (ended_) return;
-    ended_ = true;
-    PostQuitMessage(0);
-}
+void Win32Platform::endLoop() { PostQuitMessage(0); }
 
 void Win32Platform::reapClosed() {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& w) { return w->closed(); }),
@@ -282,8 +254,7 @@ bool Win32Platform::deliver(MSG& msg) {
         } else if (msg.message == WM_CHAR) {
             // A Unicode window's characters are UTF-16; the form's are Windows-1252 codes.
             const std::string code = toWindows1252(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
-            if (form.isOpen() && form.onKeyPress && !code.empty())
-                form.onKeyPress(static_cast<unsigned char>(code[0]));
+            if (!code.empty()) form.deliverKeyPress(static_cast<unsigned char>(code[0]));
         }
         if (window->closed() || !form.isOpen()) return true;
         if (window->hasControls() && IsDialogMessageW(window->hwnd(), &msg)) return true;
@@ -295,7 +266,7 @@ bool Win32Platform::deliver(MSG& msg) {
 
 int Win32Platform::runMessageLoop() {
     MSG msg;
-    while (!ended_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (!host_.ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         deliver(msg);
         reapClosed();
     }
@@ -306,7 +277,7 @@ int Win32Platform::runMessageLoop() {
 void Win32Platform::pumpFor(int ms) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
     MSG msg;
-    while (!ended_) {
+    while (!host_.ended()) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);

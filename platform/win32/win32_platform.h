@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/form_host.h"
 #include "platform/platform.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/images.h"
@@ -24,7 +25,7 @@ struct MonitorArea {
 // `primaryScreen` (twips) stands in for a primary the list lacks.
 std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int dpi, SizeF primaryScreen);
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public Platform, private FormWindows {
 public:
     Win32Platform();
     ~Win32Platform() override;
@@ -34,7 +35,7 @@ public:
     SizeF screenSizeTwips() override;
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
-    int messageBox(const std::string& text, const std::string& title, int style) override;
+    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     std::int64_t startProgram(const std::string& path) override;
     void showCursor(bool show) override;
@@ -48,16 +49,16 @@ public:
     // The user's roaming application data folder, the publisher's folder and the product's.
     std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override;
-    void closeForm(Form& form) override;
-
-    // Call when the entry routine has returned: the program ends once no form is open.
-    void entryReturned();
+    void showForm(Form& form) override { host_.show(form, screenSizeTwips()); }
+    void closeForm(Form& form) override { host_.close(form); }
+    void entryReturned() override { host_.entryReturned(); }
+    // The screen changed its size or scale: every maximised form takes the primary screen again.
+    void fitMaximised() { host_.fitMaximised(screenSizeTwips()); }
     // Delivers messages until the program ends; returns the exit code.
     int runMessageLoop();
     // Delivers messages for about `ms` milliseconds, or until the program ends (for tests).
     void pumpFor(int ms);
-    bool ended() const { return ended_; }
+    bool ended() const { return host_.ended(); }
 
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
@@ -71,25 +72,24 @@ public:
     int layoutDpi() const;
 
 private:
+    // FormWindows
+    void openWindow(Form& form) override;
+    void closeWindow(Form& form) override;
+    void endLoop() override;
+
     bool deliver(MSG& msg);
     FormWindow* windowFor(HWND hwnd) const;
     void reapClosed();
-    void endProgram();
 
     FontCache fonts_;
     ImageStore images_;
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    FormHost host_{*this};
     bool comReady_ = false;
-    bool entryReturned_ = false;
-    bool ended_ = false;
     std::vector<std::string> instanceLocks_;  // their mutexes stay open until the process ends
 };
 
 // VB's shift state of the keyboard: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftState();
-
-// The day-month-year order of a short date pattern such as "dd/MM/yyyy"; MDY when it names
-// none of the three.
-DateOrder dateOrderOfPattern(const std::string& pattern);
 
 }  // namespace fs::win32

@@ -401,7 +401,7 @@ public:
     ListedClockPlatform(sim::SimPlatform& base, std::vector<LocalDateTime> times) : base_(base), times_(std::move(times)) {}
     SizeF measureText(const Font& f, const std::string& t) override { return base_.measureText(f, t); }
     SizeF screenSizeTwips() override { return base_.screenSizeTwips(); }
-    int messageBox(const std::string& text, const std::string& title, int style) override {
+    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override {
         return base_.messageBox(text, title, style);
     }
     void shellOpen(const Form* owner, const std::string& address) override { base_.shellOpen(owner, address); }
@@ -419,6 +419,7 @@ public:
     SizeF imageSizeTwips(const std::string& image) override { return base_.imageSizeTwips(image); }
     void showForm(Form& form) override { base_.showForm(form); }
     void closeForm(Form& form) override { base_.closeForm(form); }
+    void entryReturned() override { base_.entryReturned(); }
 
     int readings = 0;
 

@@ -169,7 +169,7 @@ TEST(FormChanges, EveryVisiblePropertyNotifiesOnceWhenItChanges) {
     const std::string other = "L:" + std::to_string(static_cast<int>(Change::Other));
     const std::string formOther = "form:" + std::to_string(static_cast<int>(Change::Other));
     const std::vector<std::pair<const char*, std::function<void()>>> setters = {
-        {"tooltip", [&] { e.setToolTip("tip"); }},      {"pointer", [&] { e.setMousePointer(10); }},
+        {"tooltip", [&] { e.setToolTip("tip"); }},      {"pointer", [&] { e.setMousePointer(MousePointer::UpArrow); }},
         {"word wrap", [&] { e.setWordWrap(true); }},    {"access keys", [&] { e.setAccessKeys(true); }},
         {"border", [&] { e.setBorder(true); }},         {"image", [&] { e.setImage("crest"); }},
     };

@@ -548,5 +548,32 @@ TEST_F(Ending, ThePointerStaysHiddenWhileTheDisplayCountIsBelowZero) {
     EXPECT_EQ(platform->cursorCount(), 0);
 }
 
+// After the entry routine returned, the loop runs while a form is open: closing the last one
+// ends the program, a form that goes away while open does not.
+TEST_F(Ending, TheLastFormClosedAfterTheEntryReturnedEndsTheProgram) {
+    Form kept("dialog", *platform);
+    auto dropped = std::make_unique<Form>("cover", *platform);
+    platform->showForm(kept);
+    platform->showForm(*dropped);
+    platform->entryReturned();
+    EXPECT_FALSE(platform->exiting());
+    dropped.reset();
+    ASSERT_EQ(platform->openForms().size(), 1u);
+    EXPECT_FALSE(platform->exiting()) << "a form destroyed while open ends nothing";
+    platform->closeForm(kept);
+    EXPECT_TRUE(platform->openForms().empty());
+    EXPECT_TRUE(platform->exiting());
+    EXPECT_EQ(platform->exec(), 0) << "the loop does not start once the program is over";
+}
+
+TEST_F(Ending, AnEntryThatOpenedNothingEndsTheProgramAtOnce) {
+    platform->entryReturned();
+    EXPECT_TRUE(platform->exiting());
+    EXPECT_EQ(platform->exec(), 0);
+    Form late("dialog", *platform);
+    platform->showForm(late);
+    EXPECT_FALSE(late.isOpen()) << "nothing opens once the program is over";
+}
+
 }  // namespace
 }  // namespace fs::test

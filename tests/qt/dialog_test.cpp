@@ -11,8 +11,8 @@
 namespace fs::test {
 namespace {
 
-const Colour kMenu = Colour::systemColour(4);
-const Colour kWindowText = Colour::systemColour(8);
+const Colour kMenu = Colour::systemColour(SystemColour::MenuBar);
+const Colour kWindowText = Colour::systemColour(SystemColour::WindowText);
 
 struct SetupLikeForm {
     SetupLikeForm(Platform& platform, const std::string& folder) : form("setupWindow", platform) {
@@ -39,7 +39,7 @@ struct SetupLikeForm {
         link.setFont(Font{"Verdana", 8.25, true, true});
         link.setForeColour(Colour::rgb(0, 0, 255));
         link.setTransparent(true);
-        link.setMousePointer(10);
+        link.setMousePointer(MousePointer::UpArrow);
         link.onClick = [this] { ++linkClicks; };
         ok.move(1800, 4440);
         ok.setSize(1215, 375);

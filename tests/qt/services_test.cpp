@@ -48,7 +48,7 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
 }
 
 struct BoxCase {
-    int style;
+    MessageBoxStyle style;
     QMessageBox::StandardButton press;
     QMessageBox::Icon icon;
     QList<QMessageBox::StandardButton> buttons;  // sorted
@@ -73,12 +73,12 @@ TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxes,
-    ::testing::Values(BoxCase{16, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, 1, false},
-                      BoxCase{48, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, 1, false},
-                      BoxCase{64, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, 1, false},
-                      BoxCase{65572, QMessageBox::Yes, QMessageBox::Question,
+    ::testing::Values(BoxCase{MessageStyle::Stop, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, 1, false},
+                      BoxCase{MessageStyle::Exclamation, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, 1, false},
+                      BoxCase{MessageStyle::Information, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, 1, false},
+                      BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::Yes, QMessageBox::Question,
                               {QMessageBox::Yes, QMessageBox::No}, 6, true},
-                      BoxCase{65572, QMessageBox::No, QMessageBox::Question,
+                      BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::No, QMessageBox::Question,
                               {QMessageBox::Yes, QMessageBox::No}, 7, true}));
 
 class UrlCatcher : public QObject {

@@ -15,8 +15,8 @@ using test::SettingsSession;
 
 const Colour kRed = Colour::rgb(255, 0, 0);
 const Colour kBlue = Colour::rgb(0, 0, 255);
-const Colour kMenu = Colour::systemColour(4);
-const Colour kWindowText = Colour::systemColour(8);
+const Colour kMenu = Colour::systemColour(SystemColour::MenuBar);
+const Colour kWindowText = Colour::systemColour(SystemColour::WindowText);
 
 // The dialog as built, before its load step.
 struct SetupWindowLayout : ::testing::Test {

@@ -122,7 +122,7 @@ protected:
         frame->move(4500, 2100);
         frame->setSize(3000, 1500);
         frame->setText("Screensaver settings");
-        frame->setBackColour(Colour::systemColour(4));
+        frame->setBackColour(Colour::systemColour(SystemColour::MenuBar));
 
         tick = &form.addTimer("tick", 400, false);
         tick->onTimer = [this] { ++ticks; };

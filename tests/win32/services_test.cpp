@@ -56,15 +56,6 @@ TEST(MonitorsInTwips, ThePrimaryComesFirstAndEveryRectangleIsReadAtTheDesktopDpi
     EXPECT_EQ(sides(monitorsInTwips({}, 96, screen)), (Sides{{0, 0, 19200, 10800}}));
 }
 
-TEST(DateOrder, FollowsTheOrderOfTheShortDatePattern) {
-    EXPECT_EQ(dateOrderOfPattern("dd/MM/yyyy"), DateOrder::DMY);
-    EXPECT_EQ(dateOrderOfPattern("d.M.yy"), DateOrder::DMY);
-    EXPECT_EQ(dateOrderOfPattern("M/d/yyyy"), DateOrder::MDY);
-    EXPECT_EQ(dateOrderOfPattern("yyyy-MM-dd"), DateOrder::YMD);
-    EXPECT_EQ(dateOrderOfPattern("yy/MM/dd"), DateOrder::YMD);
-    EXPECT_EQ(dateOrderOfPattern("gibberish"), DateOrder::MDY);
-}
-
 class Services : public ::testing::Test {
 protected:
     Win32Platform platform;
