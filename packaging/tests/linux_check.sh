@@ -104,12 +104,38 @@ status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || echo
 
 # Every path in the places the package writes to, so what is left after removal can be found.
 snapshot() {
-    find /opt /usr/bin /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/man/man1 \
-         /usr/share/doc /usr/share/metainfo /usr/share/lintian/overrides /usr/share/polkit-1/actions -xdev 2>/dev/null | sort
+    local place present=()
+    # A folder the machine lacks before the install is listed once it appears.
+    for place in /opt /usr/bin /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/man/man1 \
+                 /usr/share/doc /usr/share/metainfo /usr/share/lintian/overrides /usr/share/polkit-1/actions \
+                 /usr/share/xscreensaver/config; do
+        [[ -e "$place" ]] && present+=("$place")
+    done
+    find "${present[@]}" -xdev 2>/dev/null | sort
 }
 
 content_type() {
     LC_ALL=C gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/^ *standard::content-type: //p'
+}
+
+# The id of the first shown window whose name matches, within ten seconds.
+wait_for_window() {
+    local window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [[ -n "$window" ]] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Whether the installed screensaver of the user $1 ends within ten seconds.
+wait_for_saver_end() {
+    for _ in $(seq 1 100); do
+        pgrep -u "$1" -f "^$folder/fixturesaver" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 case $check in
@@ -474,22 +500,6 @@ launchers)
     chown nobody "$work/home"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home")
 
-    wait_for_window() {
-        local window=""
-        for _ in $(seq 1 100); do
-            window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-            [[ -n "$window" ]] && { echo "$window"; return 0; }
-            sleep 0.1
-        done
-        return 1
-    }
-    wait_for_end() {
-        for _ in $(seq 1 100); do
-            pgrep -u nobody -f "^$folder/fixturesaver" >/dev/null || return 0
-            sleep 0.1
-        done
-        return 1
-    }
 
     # The saver's launcher, as an ordinary user from the menu: the full-screen window, which a
     # key ends once it is armed (3.6 s after the start).
@@ -497,14 +507,14 @@ launchers)
     wait_for_window '^Screensaver Main Form$' >/dev/null || fail "the saver's launcher opened no saver window"
     sleep 4
     xdotool key --clearmodifiers a
-    wait_for_end || fail "the saver did not end on a key"
+    wait_for_saver_end nobody || fail "the saver did not end on a key"
 
     # The settings launcher: the dialog, which Escape closes and so ends the program.
     "${as_user[@]}" gio launch "$settings_entry" >/dev/null 2>&1 || fail "the settings launcher did not start"
     name=$(sed -n 's/^Name=//p' "$saver_entry")
     dialog=$(wait_for_window "^$name Setup\$") || fail "the settings launcher opened no settings dialog"
     xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
-    wait_for_end || fail "the settings dialog did not end the program on Escape"
+    wait_for_saver_end nobody || fail "the settings dialog did not end the program on Escape"
     ;;
 
 user_settings)
@@ -522,22 +532,6 @@ user_settings)
     make_user "$work/home"
     user_config="$work/home/.config/$package/${devname}_config.ini"
 
-    wait_for_window() {
-        local window=""
-        for _ in $(seq 1 100); do
-            window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-            [[ -n "$window" ]] && { echo "$window"; return 0; }
-            sleep 0.1
-        done
-        return 1
-    }
-    wait_for_end() {
-        for _ in $(seq 1 100); do
-            pgrep -u "$CHECK_USER" -f "^$folder/fixturesaver" >/dev/null || return 0
-            sleep 0.1
-        done
-        return 1
-    }
 
     # The settings from the menu: the delay box (its place in the dialog, in pixels), 12, OK.
     "${as_user[@]}" gio launch "$settings_entry" >/dev/null 2>&1 || fail "the settings launcher did not start"
@@ -547,7 +541,7 @@ user_settings)
     xdotool key --clearmodifiers ctrl+a
     xdotool type 12
     xdotool key --clearmodifiers alt+o
-    wait_for_end || fail "OK did not close the settings dialog"
+    wait_for_saver_end "$CHECK_USER" || fail "OK did not close the settings dialog"
     [[ -f "$user_config" ]] || fail "the user's settings were not saved into $user_config"
     [[ "$(od -An -c "$user_config" | tr -d ' ')" == '12\r\n' ]] || fail "the user's settings file holds: $(od -c "$user_config")"
     [[ "$(stat -c %U "$user_config")" == "$CHECK_USER" ]] || fail "the user's settings file is not the user's"
@@ -568,7 +562,7 @@ user_settings)
     [[ "$at5" == "$at13" ]] || fail "the saver changed its message before 13 s: it does not use the user's delay of 12 s"
     [[ "$at13" != "$at16" ]] || fail "the saver showed no new message between 13 s and 16.5 s"
     xdotool key --clearmodifiers a
-    wait_for_end || fail "the saver did not end on a key"
+    wait_for_saver_end "$CHECK_USER" || fail "the saver did not end on a key"
     ;;
 
 remove)
