@@ -22,22 +22,10 @@ cmake --build --preset linux -j 6 --target fixturesaver qt_baseline first_frame 
 bin=$PWD/build/linux/bin
 saver=${SAVER:-$bin/fixturesaver}
 
-# X servers on displays they pick themselves; a white root (-wr), so the first black pixel of a
-# window marks its first frame.
-servers=()
-files=()
-trap 'for p in "${servers[@]}"; do kill "$p" 2>/dev/null || true; done; rm -f "${files[@]}"' EXIT
-start_xvfb() {
-  local file
-  file=$(mktemp)
-  files+=("$file")
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -wr -noreset -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  servers+=($!)
-  for _ in $(seq 100); do [[ -s "$file" ]] && break; sleep 0.05; done
-  [[ -s "$file" ]] || { echo "qt_vs_baseline: Xvfb did not start" >&2; exit 1; }
-  echo ":$(head -n 1 "$file")"
-}
-displays=("$(start_xvfb)" "$(start_xvfb)" "$(start_xvfb)")
+source bench/xvfb.sh
+trap stop_xvfbs EXIT
+displays=()
+for _ in 1 2 3; do start_xvfb displays; done
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 

@@ -43,16 +43,22 @@ medians_of() {
 medians=$(medians_of "$out")
 
 passed=0; failed=0
+# Prints a benchmark's median against its budget and counts it as within or over.
+check_budget() {  # NAME MICROSECONDS LIMIT
+  if awk -v a="$2" -v b="$3" 'BEGIN { exit !(a < b) }'; then
+    printf '%-32s %12.1f us   within %s us\n' "$1" "$2" "$3"
+    passed=$((passed + 1))
+  else
+    printf '%-32s %12.1f us   OVER BUDGET %s us\n' "$1" "$2" "$3"
+    failed=$((failed + 1))
+  fi
+}
 while read -r name us; do
   limit=${budget[$name]:-}
   if [[ -z $limit ]]; then
     printf '%-32s %12.1f us\n' "$name" "$us"
-  elif awk -v a="$us" -v b="$limit" 'BEGIN { exit !(a < b) }'; then
-    printf '%-32s %12.1f us   within %s us\n' "$name" "$us" "$limit"
-    passed=$((passed + 1))
   else
-    printf '%-32s %12.1f us   OVER BUDGET %s us\n' "$name" "$us" "$limit"
-    failed=$((failed + 1))
+    check_budget "$name" "$us" "$limit"
   fi
 done <<<"$medians"
 for name in "${!budget[@]}"; do
@@ -93,13 +99,7 @@ if cmake --preset linux >/dev/null 2>&1 && cmake --build --preset linux -j "${JO
   while read -r name us; do
     limit=${qt_budget[$name]:-}
     [[ -n $limit ]] || continue
-    if awk -v a="$us" -v b="$limit" 'BEGIN { exit !(a < b) }'; then
-      printf '%-32s %12.1f us   within %s us\n' "$name" "$us" "$limit"
-      passed=$((passed + 1))
-    else
-      printf '%-32s %12.1f us   OVER BUDGET %s us\n' "$name" "$us" "$limit"
-      failed=$((failed + 1))
-    fi
+    check_budget "$name" "$us" "$limit"
   done < <(medians_of "$qt_out")
 else
   echo "qt_tick_bench: the Linux build is not available, the Qt tick is skipped"

@@ -21,27 +21,14 @@ probe=$PWD/build/linux/bin/first_frame
 # The saver beside its database and images, as installed.
 cp assets/halmoor.sdf "$bin/" 2>/dev/null || true
 
-servers=()
-files=()
-cleanup() {
-  for p in "${servers[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -f "${files[@]}"
-}
-start_xvfb() {
-  local file
-  file=$(mktemp)
-  files+=("$file")
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -wr -noreset -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  servers+=($!)
-  for _ in $(seq 100); do [[ -s "$file" ]] && break; sleep 0.05; done
-  [[ -s "$file" ]] || { echo "wine_vs_baseline: Xvfb did not start" >&2; exit 1; }
-  echo ":$(head -n 1 "$file")"
-}
-displays=("$(start_xvfb)" "$(start_xvfb)")
+source bench/xvfb.sh
+trap stop_xvfbs EXIT
+displays=()
+for _ in 1 2; do start_xvfb displays; done
 export DISPLAY=${displays[0]}
 source scripts/wine-env.sh
 wine_env_up 2>/dev/null
-trap 'cleanup; wine_env_down' EXIT
+trap 'stop_xvfbs; wine_env_down' EXIT
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 saver_ms=(); base_ms=()

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
-#include <sstream>
 
 #include "app/program.h"
 #include "qt_fixture.h"
@@ -86,12 +85,6 @@ std::vector<DrawnText> layOut(qt::FormWindow& window, const Form& form) {
         drawn.push_back(d);
     }
     return drawn;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::ostringstream out;
-    for (const std::string& line : lines) out << line << "\n";
-    return out.str();
 }
 
 class TextFit : public InstalledFolderTest {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ inline std::vector<std::string> textFitProblems(const std::vector<DrawnText>& dr
         }
     }
     return problems;
+}
+
+// The problems one a line, so a failing check prints them all.
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    for (const std::string& line : lines) out << line << "\n";
+    return out.str();
 }
 
 }  // namespace fs::test

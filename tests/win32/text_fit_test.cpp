@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ namespace {
 
 using test::DrawnText;
 using test::PixelRect;
+using test::joined;
 
 // A pixel counts as ink when its lightest channel is this dark: the faint edge of a smoothed
 // glyph that a box trims is no cut a reader sees.
@@ -191,12 +191,6 @@ std::vector<DrawnText> layOut(Win32Platform& platform, const Form& form) {
         drawn.push_back(d);
     }
     return drawn;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::ostringstream out;
-    for (const std::string& line : lines) out << line << "\n";
-    return out.str();
 }
 
 // Labels drawn by the window and buttons with a caption.
