@@ -140,13 +140,103 @@ std::optional<CalendarDate> readMonthNameDate(const std::vector<Token>& t, std::
     return std::nullopt;
 }
 
+// The text read against the pieces of the user's own form: each field its digits, each blank of a
+// literal one or more blanks, any other literal character itself (letters in either case), and
+// nothing left over. A field standing right before another has exactly as many digits as its
+// pattern letters; otherwise a day, month or hour has one or two, minutes and seconds two, a year
+// two or four. A day-half designator is "am" or "pm". Gives each piece's text, or nothing.
+std::optional<std::vector<std::string>> matchPieces(const std::string& s, const std::vector<PatternPiece>& pieces) {
+    using Kind = PatternPiece::Kind;
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const PatternPiece& piece = pieces[p];
+        if (piece.kind == Kind::Literal) {
+            for (char c : piece.text) {
+                if (c == ' ') {
+                    if (i >= s.size() || !isBlank(s[i])) return std::nullopt;
+                    while (i < s.size() && isBlank(s[i])) ++i;
+                } else {
+                    if (i >= s.size() || lower(s[i]) != lower(c)) return std::nullopt;
+                    ++i;
+                }
+            }
+            parts.emplace_back();
+            continue;
+        }
+        if (piece.kind == Kind::DayHalf) {
+            if (i + 2 > s.size()) return std::nullopt;
+            std::string half{lower(s[i]), lower(s[i + 1])};
+            if (half != "am" && half != "pm") return std::nullopt;
+            parts.push_back(half);
+            i += 2;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < s.size() && isDigit(s[j])) ++j;
+        std::size_t length = j - i;
+        const bool fieldFollows = p + 1 < pieces.size() && pieces[p + 1].kind != Kind::Literal &&
+                                  pieces[p + 1].kind != Kind::DayHalf;
+        if (fieldFollows) {
+            length = static_cast<std::size_t>(piece.letters);
+            if (j - i < length) return std::nullopt;
+        }
+        const bool twoDigits = piece.kind == Kind::Minute || piece.kind == Kind::Second;
+        if (piece.kind == Kind::Year ? (length != 2 && length != 4)
+                                     : twoDigits ? length != 2 : (length < 1 || length > 2))
+            return std::nullopt;
+        parts.push_back(s.substr(i, length));
+        i += length;
+    }
+    if (i != s.size()) return std::nullopt;
+    return parts;
+}
+
+const std::string& partOf(const std::vector<std::string>& parts, const std::vector<PatternPiece>& pieces,
+                          PatternPiece::Kind kind) {
+    static const std::string none;
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        if (pieces[p].kind == kind) return parts[p];
+    return none;
+}
+
+std::optional<CalendarDate> readOwnForm(const std::string& s, const ShortDateForm& form) {
+    if (form.pieces.empty()) return std::nullopt;
+    const std::optional<std::vector<std::string>> parts = matchPieces(s, form.pieces);
+    if (!parts) return std::nullopt;
+    using Kind = PatternPiece::Kind;
+    return makeDate(partOf(*parts, form.pieces, Kind::Day), partOf(*parts, form.pieces, Kind::Month),
+                    partOf(*parts, form.pieces, Kind::Year));
+}
+
+// Seconds since midnight of hours, minutes, seconds and an optional "am"/"pm", or nothing when a
+// number is out of range; "12 am" is midnight. A bare number is no time of day: minutes are needed.
+std::optional<int> makeTime(const std::string& hours, const std::string& minutes, const std::string& seconds,
+                            const std::string& dayHalf) {
+    if (hours.empty() || minutes.empty()) return std::nullopt;
+    int h = toNumber(hours);
+    const int m = toNumber(minutes);
+    const int sec = seconds.empty() ? 0 : toNumber(seconds);
+    if (m > 59 || sec > 59) return std::nullopt;
+    if (dayHalf.empty()) {
+        if (h > 23) return std::nullopt;
+    } else {
+        if (h < 1 || h > 12) return std::nullopt;
+        if (h == 12) h = 0;
+        if (dayHalf == "pm") h += 12;
+    }
+    return (h * 60 + m) * 60 + sec;
+}
+
 }  // namespace
 
-std::optional<CalendarDate> readDate(const std::string& text, DateOrder order) {
-    const std::optional<std::vector<Token>> tokens = tokenize(trimBlanks(text));
+std::optional<CalendarDate> readDate(const std::string& text, const ShortDateForm& form) {
+    const std::string trimmed = trimBlanks(text);
+    if (auto date = readOwnForm(trimmed, form)) return date;
+    const std::optional<std::vector<Token>> tokens = tokenize(trimmed);
     if (!tokens || tokens->empty()) return std::nullopt;
     const std::vector<Token>& t = *tokens;
-    if (auto date = readNumericDate(t, order)) return date;
+    if (auto date = readNumericDate(t, form.order)) return date;
 
     // A leading weekday name, with or without a comma, must be the date's own weekday.
     std::size_t at = 0;
@@ -163,8 +253,19 @@ std::optional<CalendarDate> readDate(const std::string& text, DateOrder order) {
     return date;
 }
 
-std::optional<int> readTimeOfDay(const std::string& text) {
+std::optional<int> readTimeOfDay(const std::string& text, const ShortTimeForm& form) {
     const std::string s = trimBlanks(text);
+    if (!form.pieces.empty()) {
+        if (const std::optional<std::vector<std::string>> parts = matchPieces(s, form.pieces)) {
+            using Kind = PatternPiece::Kind;
+            const std::string& h24 = partOf(*parts, form.pieces, Kind::Hour24);
+            if (auto seconds = makeTime(h24.empty() ? partOf(*parts, form.pieces, Kind::Hour12) : h24,
+                                        partOf(*parts, form.pieces, Kind::Minute),
+                                        partOf(*parts, form.pieces, Kind::Second),
+                                        partOf(*parts, form.pieces, Kind::DayHalf)))
+                return seconds;
+        }
+    }
     std::size_t i = 0;
     auto digits = [&](std::size_t most) {
         const std::size_t start = i;
@@ -187,21 +288,14 @@ std::optional<int> readTimeOfDay(const std::string& text) {
     while (i < s.size() && isBlank(s[i])) ++i;
     std::string suffix;
     for (; i < s.size(); ++i) suffix += lower(s[i]);
-    int h = toNumber(hours);
-    const int m = minutes.empty() ? 0 : toNumber(minutes);
-    const int sec = seconds.empty() ? 0 : toNumber(seconds);
-    if (m > 59 || sec > 59) return std::nullopt;
     if (suffix.empty()) {
         // A bare number is no time of day; the 24-hour clock needs its minutes.
-        if (minutes.empty() || h > 23) return std::nullopt;
-    } else if (suffix == "am" || suffix == "pm") {
-        if (h < 1 || h > 12) return std::nullopt;
-        if (h == 12) h = 0;
-        if (suffix == "pm") h += 12;
-    } else {
+        if (minutes.empty()) return std::nullopt;
+    } else if (suffix != "am" && suffix != "pm") {
         return std::nullopt;
     }
-    return (h * 60 + m) * 60 + sec;
+    // "3 PM" keeps the reading it always had: the hour alone, minutes 0.
+    return makeTime(hours, minutes.empty() ? "0" : minutes, seconds, suffix);
 }
 
 int weekdayNumber(const CalendarDate& date) {

@@ -1,4 +1,5 @@
-// Reading the date and kick-off lines of the database under the user's regional date order.
+// Reading the date and kick-off lines of the database under the user's regional short date and
+// time forms.
 #pragma once
 
 #include <optional>
@@ -18,11 +19,13 @@ struct CalendarDate {
     }
 };
 
-// A date text in one of the accepted forms (docs/database-format.md), or nothing.
-std::optional<CalendarDate> readDate(const std::string& text, DateOrder order);
+// A date text in the user's own short form or one of the other accepted forms
+// (docs/database-format.md), or nothing.
+std::optional<CalendarDate> readDate(const std::string& text, const ShortDateForm& form);
 
-// A time-of-day text in one of the accepted forms, as seconds since midnight, or nothing.
-std::optional<int> readTimeOfDay(const std::string& text);
+// A time-of-day text in the user's own short form or one of the other accepted forms, as seconds
+// since midnight, or nothing.
+std::optional<int> readTimeOfDay(const std::string& text, const ShortTimeForm& form = {});
 
 // Weekday number of a date, Sunday counting as 1.
 int weekdayNumber(const CalendarDate& date);

@@ -67,8 +67,8 @@ const std::string& weekdayName(int weekdayNumber) {
     return names[static_cast<std::size_t>(weekdayNumber - 1)];
 }
 
-std::optional<std::string> weekdayName(const std::string& dateText, DateOrder order) {
-    const std::optional<CalendarDate> date = readDate(dateText, order);
+std::optional<std::string> weekdayName(const std::string& dateText, const ShortDateForm& form) {
+    const std::optional<CalendarDate> date = readDate(dateText, form);
     if (!date) return std::nullopt;
     return weekdayName(weekdayNumber(*date));
 }
@@ -76,7 +76,8 @@ std::optional<std::string> weekdayName(const std::string& dateText, DateOrder or
 std::optional<LoadFailure> readFixtureSection(LineReader& file, Platform& platform,
                                               const std::vector<SpecialFixture>& specials, int specialCount,
                                               std::vector<std::string>& fixtureMessages, std::int16_t& fixtureCount) {
-    const DateOrder order = platform.dateOrder();
+    const ShortDateForm dateForm = platform.shortDateForm();
+    const ShortTimeForm timeForm = platform.shortTimeForm();
     bool somePast = false;
     bool someCurrent = false;
     std::string dateLine, heading, match, kickOff;
@@ -104,10 +105,10 @@ std::optional<LoadFailure> readFixtureSection(LineReader& file, Platform& platfo
         if (const LineStatus spare = file.skip(); spare != LineStatus::Read)
             return lineReadFailure(spare, file, kSource);
 
-        const std::optional<CalendarDate> date = readDate(dateLine, order);
+        const std::optional<CalendarDate> date = readDate(dateLine, dateForm);
         if (!date)
             return other(FailureCode::NotADate, lineOfFile(dateLineNumber) + ", " + quotedForMessage(dateLine) +
-                                                    ", is not a date (dates are read as " + dateOrderWords(order) +
+                                                    ", is not a date (dates are read as " + dateOrderWords(dateForm.order) +
                                                     ", or as in \"16 January 2027\" or \"2027-01-16\").");
         // One reading of the clock per fixture, so the date and the time agree across midnight.
         const LocalDateTime now = platform.now();
@@ -115,7 +116,7 @@ std::optional<LoadFailure> readFixtureSection(LineReader& file, Platform& platfo
         if (*date < today) {
             somePast = true;
         } else {
-            const std::optional<int> kickOffSeconds = readTimeOfDay(kickOff);
+            const std::optional<int> kickOffSeconds = readTimeOfDay(kickOff, timeForm);
             if (!kickOffSeconds)
                 return other(FailureCode::NotATime, lineOfFile(dateLineNumber + 3) + ", " + quotedForMessage(kickOff) +
                                                         ", is not a kick-off time (write it as in \"15:00\" or "

@@ -39,7 +39,7 @@ std::optional<std::string> specialNoteFor(const std::string& matchLine, const st
                                           int specialCount);
 
 // English name of the weekday of a date text, or nothing when it is not a date.
-std::optional<std::string> weekdayName(const std::string& dateText, DateOrder order);
+std::optional<std::string> weekdayName(const std::string& dateText, const ShortDateForm& form);
 // English name of a weekday number, Sunday counting as 1.
 const std::string& weekdayName(int weekdayNumber);
 

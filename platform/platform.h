@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_order.h"
+#include "platform/regional_forms.h"
 #include "platform/geometry.h"
 #include "platform/seam_values.h"
 
@@ -87,7 +87,9 @@ public:
     virtual void exitProcess() = 0;
 
     virtual LocalDateTime now() = 0;
-    virtual DateOrder dateOrder() = 0;
+    // The user's regional short date and time forms, read afresh at each call.
+    virtual ShortDateForm shortDateForm() = 0;
+    virtual ShortTimeForm shortTimeForm() = 0;
 
     // The folder of the running program, without a trailing separator.
     virtual std::string programFolder() = 0;

@@ -1,5 +1,6 @@
 // The exit rule: once armed, a key, a click on the bare window, a real pointer movement or the
-// loss of the foreground shows the pointer and ends the program. Elements have no handlers, so input over them
+// loss of the foreground shows the pointer and ends the program; a loss of the foreground before
+// arming ends it when it arms. Elements have no handlers, so input over them
 // never gets here; keys always do (key preview).
 #include "saver/exit_rule.h"
 
@@ -17,6 +18,7 @@ void ScreenSaverWindow::arm() {
     labelxx.setText("ok");  // what the window's hidden label held once armed; nothing reads it
     armingTimer.setEnabled(false);
     splashTimer.setEnabled(false);
+    if (foregroundLostBeforeArming_) exitIfArmed();
 }
 
 void ScreenSaverWindow::exitIfArmed() {
@@ -32,8 +34,13 @@ void ScreenSaverWindow::onKeyDown(int, int) { exitIfArmed(); }
 void ScreenSaverWindow::onKeyPress(int) { exitIfArmed(); }
 
 // The system's own rule for a screen saver: one that loses the foreground (a notification, a
-// call, a prompt that now gets the keys) ends, as if the person had touched a key.
-void ScreenSaverWindow::onForegroundLost() { exitIfArmed(); }
+// call, a prompt that now gets the keys) ends, as if the person had touched a key. A loss in the
+// first seconds is kept rather than forgotten: a saver covered then would otherwise stay behind
+// the other window, holding the instance lock against every later start.
+void ScreenSaverWindow::onForegroundLost() {
+    if (armed_) exitIfArmed();
+    else foregroundLostBeforeArming_ = true;
+}
 
 // Systems report a pointer "move" when a window appears and repeat the last position now and
 // then; neither is the user touching the mouse. So the first report, a repeat, and the report

@@ -99,6 +99,7 @@ private:
 
     // Set by arm(): from then on the exit rule ends the program.
     bool armed_ = false;
+    bool foregroundLostBeforeArming_ = false;  // kept until the arming timer, which then ends the saver
 
     // The last pointer position the pointer rule saw; 0 while unset.
     float lastPointerX_ = 0;

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "database/catalogue.h"
 #include "database/version.h"
+#include "platform/codepage.h"
 #include "platform/sim/sim_platform.h"
 
 namespace fs::sim {
@@ -89,6 +90,7 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
     Options o;
     o.config.start = realNow();
     bool haveNow = false;
+    bool haveDateOrder = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -110,6 +112,11 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
                 if (j > i + 1) o.commandText += ' ';
                 o.commandText += args[j];
             }
+#ifndef _WIN32
+            // A Linux command line is UTF-8, as the Qt program reads its own; the program keeps
+            // Windows-1252 bytes. Windows hands main its ANSI code page's bytes already.
+            o.commandText = utf8ToWindows1252(o.commandText);
+#endif
             break;
         } else if (a == "--folder") {
             if (!value(v)) return std::nullopt;
@@ -127,6 +134,14 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
             else if (v == "MDY") o.config.dateOrder = DateOrder::MDY;
             else if (v == "YMD") o.config.dateOrder = DateOrder::YMD;
             else return bad(v);
+            haveDateOrder = true;
+        } else if (a == "--date-pattern") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) return bad(v);
+            o.config.datePattern = v;
+        } else if (a == "--time-pattern") {
+            if (!value(v)) return std::nullopt;
+            o.config.timePattern = v;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             o.config.windows.push_back(v);
@@ -170,6 +185,10 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
     }
     if (o.catalogue && o.databaseVersion) {
         err << "fixturesim: option --catalogue goes without --database-version\n";
+        return std::nullopt;
+    }
+    if (haveDateOrder && !o.config.datePattern.empty()) {
+        err << "fixturesim: option --date-order goes without --date-pattern\n";
         return std::nullopt;
     }
     (void)haveNow;

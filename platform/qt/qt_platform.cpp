@@ -332,8 +332,12 @@ LocalDateTime QtPlatform::now() {
                          t.time().hour(), t.time().minute(), t.time().second(), t.time().msec()};
 }
 
-DateOrder QtPlatform::dateOrder() {
-    return dateOrderOfPattern(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
+ShortDateForm QtPlatform::shortDateForm() {
+    return shortDateFormOfPattern(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
+}
+
+ShortTimeForm QtPlatform::shortTimeForm() {
+    return shortTimeFormOfPattern(QLocale::system().timeFormat(QLocale::ShortFormat).toStdString());
 }
 
 QString QtPlatform::imagePath(const std::string& name) const {

@@ -43,7 +43,8 @@ public:
     bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
-    DateOrder dateOrder() override;
+    ShortDateForm shortDateForm() override;
+    ShortTimeForm shortTimeForm() override;
     std::string programFolder() override { return folder_; }
     // $XDG_CONFIG_HOME, or ~/.config, and the product's folder in it.
     std::string userSettingsFolder() override;

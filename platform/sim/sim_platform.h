@@ -23,6 +23,10 @@ struct SimConfig {
     std::string userFolder;  // the user's settings folder; empty: none
     LocalDateTime start{2027, 1, 1, 12, 0, 0, 0};
     DateOrder dateOrder = DateOrder::DMY;
+    // The regional short date and time patterns, as a desktop reports them; an empty date pattern
+    // leaves `dateOrder` alone to decide, with no written form of its own.
+    std::string datePattern;
+    std::string timePattern;
     std::vector<std::string> windows;  // captions of top-level windows of other programs
     std::deque<int> answers;           // buttons the next message boxes return, in order
     SizeF screen{15360, 11520};
@@ -57,7 +61,10 @@ public:
     bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
-    DateOrder dateOrder() override { return config_.dateOrder; }
+    ShortDateForm shortDateForm() override {
+        return config_.datePattern.empty() ? ShortDateForm(config_.dateOrder) : shortDateFormOfPattern(config_.datePattern);
+    }
+    ShortTimeForm shortTimeForm() override { return shortTimeFormOfPattern(config_.timePattern); }
     std::string programFolder() override { return config_.folder; }
     std::string userSettingsFolder() override { return config_.userFolder; }
     SizeF imageSizeTwips(const std::string& image) override;

@@ -7,6 +7,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/win32/dpi.h"
@@ -157,17 +159,32 @@ LocalDateTime Win32Platform::now() {
     return LocalDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
-DateOrder Win32Platform::dateOrder() {
-    char buffer[96] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof(buffer)) > 0)
-        return dateOrderOfPattern(buffer);
+namespace {
+
+// One of the user's locale settings as UTF-8, the decoder's text; empty when it cannot be read.
+std::string userLocaleText(LCTYPE type) {
+    wchar_t buffer[96] = {};  // LOCALE_SSHORTDATE and LOCALE_SSHORTTIME hold at most 80 characters
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer)));
+    if (n <= 1) return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+ShortDateForm Win32Platform::shortDateForm() {
+    const std::string pattern = userLocaleText(LOCALE_SSHORTDATE);
+    if (!pattern.empty()) return shortDateFormOfPattern(pattern);
     // The older setting: 0 month-day-year, 1 day-month-year, 2 year-month-day.
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDATE, buffer, sizeof(buffer)) > 0) {
-        if (buffer[0] == '1') return DateOrder::DMY;
-        if (buffer[0] == '2') return DateOrder::YMD;
-    }
+    const std::string order = userLocaleText(LOCALE_IDATE);
+    if (order == "1") return DateOrder::DMY;
+    if (order == "2") return DateOrder::YMD;
     return DateOrder::MDY;
 }
+
+ShortTimeForm Win32Platform::shortTimeForm() { return shortTimeFormOfPattern(userLocaleText(LOCALE_SSHORTTIME)); }
 
 std::string Win32Platform::programFolder() {
     std::vector<char> buffer(MAX_PATH);

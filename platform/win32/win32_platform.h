@@ -44,7 +44,8 @@ public:
     bool takeInstanceLock(const std::string& name) override;
     void exitProcess() override;
     LocalDateTime now() override;
-    DateOrder dateOrder() override;
+    ShortDateForm shortDateForm() override;
+    ShortTimeForm shortTimeForm() override;
     std::string programFolder() override;
     // The user's roaming application data folder, the publisher's folder and the product's.
     std::string userSettingsFolder() override;

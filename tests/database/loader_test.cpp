@@ -414,7 +414,8 @@ public:
         ++readings;
         return times_.at(std::min(static_cast<std::size_t>(readings - 1), times_.size() - 1));
     }
-    DateOrder dateOrder() override { return base_.dateOrder(); }
+    ShortDateForm shortDateForm() override { return base_.shortDateForm(); }
+    ShortTimeForm shortTimeForm() override { return base_.shortTimeForm(); }
     std::string programFolder() override { return base_.programFolder(); }
     SizeF imageSizeTwips(const std::string& image) override { return base_.imageSizeTwips(image); }
     void showForm(Form& form) override { base_.showForm(form); }

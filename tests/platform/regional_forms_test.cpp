@@ -1,4 +1,4 @@
-#include "platform/date_order.h"
+#include "platform/regional_forms.h"
 
 #include <gtest/gtest.h>
 
