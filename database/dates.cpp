@@ -142,7 +142,7 @@ std::optional<CalendarDate> readMonthNameDate(const std::vector<Token>& t, std::
 
 // The text read against the pieces of the user's own form: each field its digits, each blank of a
 // literal one or more blanks, any other literal character itself (letters in either case), and
-// nothing left over. A field standing right before another has exactly as many digits as its
+// nothing left over. A field right beside another has exactly as many digits as its
 // pattern letters; otherwise a day, month or hour has one or two, minutes and seconds two, a year
 // two or four. A day-half designator is "am" or "pm". Gives each piece's text, or nothing.
 std::optional<std::vector<std::string>> matchPieces(const std::string& s, const std::vector<PatternPiece>& pieces) {
@@ -175,9 +175,8 @@ std::optional<std::vector<std::string>> matchPieces(const std::string& s, const 
         std::size_t j = i;
         while (j < s.size() && isDigit(s[j])) ++j;
         std::size_t length = j - i;
-        const bool fieldFollows = p + 1 < pieces.size() && pieces[p + 1].kind != Kind::Literal &&
-                                  pieces[p + 1].kind != Kind::DayHalf;
-        if (fieldFollows) {
+        auto isNumeric = [&](std::size_t k) { return pieces[k].kind != Kind::Literal && pieces[k].kind != Kind::DayHalf; };
+        if ((p + 1 < pieces.size() && isNumeric(p + 1)) || (p > 0 && isNumeric(p - 1))) {
             length = static_cast<std::size_t>(piece.letters);
             if (j - i < length) return std::nullopt;
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/locale_forms.h"
+
 namespace fs {
 namespace {
 
@@ -99,6 +101,78 @@ TEST(ReadTimeOfDay, RejectsAnythingElse) {
                                  "3:00 XM", "13:00 PM", "0:30 AM", "3: 00 PM", "15.00",    "15h00",  "3 P M",
                                  "quarter past three", "15:00:00:00", "-1:00", "TBC"};
     for (const char* text : texts) EXPECT_FALSE(readTimeOfDay(text).has_value()) << "\"" << text << "\"";
+}
+
+// Each locale's own short forms read, on both systems' patterns. Hungarian, Korean and Croatian
+// dates were refused when only the order of the fields counted.
+TEST(ReadDate, ReadsEachLocalesOwnShortDateAndTimeForms) {
+    for (const auto* table : {&test::kQtLocaleForms, &test::kWindowsLocaleForms}) {
+        for (const test::LocaleForm& l : *table) {
+            SCOPED_TRACE(std::string(l.locale) + " \"" + l.datePattern + "\" \"" + l.timePattern + "\"");
+            const ShortDateForm dateForm = shortDateFormOfPattern(l.datePattern);
+            EXPECT_EQ(readDate(l.dateText, dateForm), l.date) << l.dateText;
+            EXPECT_EQ(readDate(std::string("  ") + l.dateText + "\t", dateForm), l.date) << "blanks around";
+            EXPECT_EQ(readTimeOfDay(l.timeText, shortTimeFormOfPattern(l.timePattern)), l.seconds) << l.timeText;
+        }
+    }
+    for (const char* text : {"2028. 01. 13.", "28. 1. 13.", "13. 01. 2028."})
+        for (DateOrder order : kOrders) EXPECT_FALSE(readDate(text, order).has_value()) << "the order alone: " << text;
+}
+
+// The own form adds to what is read; it takes nothing away, and changes no reading.
+TEST(ReadDate, TheOwnFormKeepsEveryOtherAcceptedFormAndItsReading) {
+    const char* const texts[] = {"16/01/2027", "16-1-2027", "6.1.27",          "16 01 2027",    "01/16/2027",
+                                 "2027/01/16", "27.1.16",   "2027-01-16",      "16 January 2027", "Jan 16, 2027",
+                                 "Sat 16 Jan 2027", "31/02/2027", "16/01",       ""};
+    for (const auto* table : {&test::kQtLocaleForms, &test::kWindowsLocaleForms}) {
+        for (const test::LocaleForm& l : *table) {
+            const ShortDateForm form = shortDateFormOfPattern(l.datePattern);
+            ASSERT_FALSE(form.pieces.empty()) << l.locale;
+            for (const char* text : texts)
+                EXPECT_EQ(readDate(text, form), readDate(text, form.order)) << l.locale << " \"" << text << '"';
+            const ShortTimeForm time = shortTimeFormOfPattern(l.timePattern);
+            for (const char* text : {"15:00", "3:00 PM", "3 pm", "12:00 am", "23:59:59", "24:00", "15"})
+                EXPECT_EQ(readTimeOfDay(text, time), readTimeOfDay(text)) << l.locale << " \"" << text << '"';
+        }
+    }
+}
+
+TEST(ReadDate, TheOwnFormRefusesImpossibleDatesAndOtherLiterals) {
+    const struct {
+        const char* pattern;
+        const char* text;
+    } refused[] = {
+        {"yyyy. MM. dd.", "2027. 02. 29."},  // no leap year
+        {"yyyy. MM. dd.", "2028. 13. 01."},  // no month 13
+        {"yyyy. MM. dd.", "2028. 01. 13,"},  // another literal
+        {"yyyy. MM. dd.", "2028.01.13."},    // the pattern's blanks are wanted
+        {"yyyy. MM. dd.", "2028. 001. 13."}, // three digits for a month
+        {"yyyy. MM. dd.", "202. 01. 13."},   // a year of three digits
+        {"yy. M. d.", "28. 1. 13. x"},       // something left over
+        {"dd. MM. yyyy.", "13. 01. 2028"},   // the closing point is part of the form
+        {"yyyyMMdd", "2028113"},             // fields without a literal take their letters' digits
+        {"d.M.yyyy.", ".13.1.2028."},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(readDate(r.text, shortDateFormOfPattern(r.pattern)).has_value()) << r.pattern << " \"" << r.text << '"';
+    EXPECT_EQ(readDate("20280113", shortDateFormOfPattern("yyyyMMdd")), (CalendarDate{2028, 1, 13}));
+    EXPECT_EQ(readDate("13'01'2028", shortDateFormOfPattern("dd''MM''yyyy")), (CalendarDate{2028, 1, 13}));
+    EXPECT_EQ(readDate("13 de 01 de 2028", shortDateFormOfPattern("dd 'de' MM 'de' yyyy")), (CalendarDate{2028, 1, 13}));
+    EXPECT_EQ(readDate("13 DE 01 De 2028", shortDateFormOfPattern("dd 'de' MM 'de' yyyy")), (CalendarDate{2028, 1, 13}));
+}
+
+TEST(ReadTimeOfDay, TheOwnFormRefusesWhatItsClockCannotSay) {
+    const struct {
+        const char* pattern;
+        const char* text;
+    } refused[] = {
+        {"H.mm", "24.00"}, {"H.mm", "19.60"}, {"H.mm", "19.5"}, {"AP h:mm", "PM 13:00"}, {"AP h:mm", "PM 0:30"},
+        {"AP h:mm", "XM 7:45"}, {"H.mm.ss", "19.45.61"}, {"H.mm", "19.45 PM"},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(readTimeOfDay(r.text, shortTimeFormOfPattern(r.pattern)).has_value()) << r.pattern << " \"" << r.text << '"';
+    EXPECT_EQ(readTimeOfDay("am 12:30", shortTimeFormOfPattern("tt h:mm")), 30 * 60);
+    EXPECT_EQ(readTimeOfDay("19.45.30", shortTimeFormOfPattern("H.mm.ss")), 71130);
 }
 
 TEST(WeekdayNumber, CountsSundayAsOne) {
