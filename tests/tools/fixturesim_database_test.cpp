@@ -5,6 +5,7 @@
 
 #include "platform/sim/json.h"
 #include "startup/identity.h"
+#include "support/locale_forms.h"
 #include "support/temp_folder.h"
 #include "tools/fixturesim_cli.h"
 
@@ -91,6 +92,35 @@ TEST(FixtureSimCatalogue, ReadsDatesInTheChosenOrder) {
     EXPECT_NE(r.lines[0].find("Cup - Saturday, 01/02/2027"), std::string::npos) << r.lines[0];
 }
 
+// The regional patterns as a desktop reports them: each locale's own date and kick-off forms read.
+TEST(FixtureSimCatalogue, ReadsTheShortFormsOfTheGivenPatterns) {
+    for (const test::LocaleForm& l : test::kQtLocaleForms) {
+        SCOPED_TRACE(l.locale);
+        test::TempFolder folder;
+        std::string db = kDatabase;
+        db.replace(db.find("01/02/2027"), 10, l.dateText);
+        db.replace(db.find("19:45"), 5, l.timeText);
+        folder.write(ID::DATABASE_FILE, db);
+        const SimRun r = fixturesim({"--folder", folder.path(), "--now", "2026-12-30T09:00:00", "--date-pattern",
+                                     l.datePattern, "--time-pattern", l.timePattern, "--catalogue"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u) << "an error box";
+        EXPECT_NE(r.lines[0].find(std::string("Cup - Thursday, ") + l.dateText + "\\r\\nHalmoor FC vs Wrexby - K/O: " +
+                                  l.timeText + "\""),
+                  std::string::npos)
+            << r.lines[0];
+    }
+    // Under the order alone, as before, the Hungarian form is no date.
+    test::TempFolder folder;
+    std::string db = kDatabase;
+    db.replace(db.find("01/02/2027"), 10, "2028. 01. 13.");
+    folder.write(ID::DATABASE_FILE, db);
+    const SimRun r = fixturesim({"--folder", folder.path(), "--now", "2026-12-30T09:00:00", "--date-order", "YMD",
+                                 "--catalogue"});
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NE(r.lines[0].find("Error code: 1020\\r\\n"), std::string::npos) << r.lines[0];
+}
+
 TEST(FixtureSimCatalogue, PrintsTheSubstituteOfAFailedLoad) {
     test::TempFolder folder;
     const SimRun r = fixturesim({"--folder", folder.path(), "--catalogue"});
@@ -144,6 +174,9 @@ TEST(FixtureSimOptions, ABadOptionGivesStatusTwoAndOneLine) {
         {"--catalogue", "--database-version"},
         {"--at", "100", "dance"},
         {"--screen", "wide"},
+        {"--date-order", "YMD", "--date-pattern", "yyyy. MM. dd.", "--catalogue"},
+        {"--date-pattern", "", "--catalogue"},
+        {"--time-pattern"},
     };
     for (const auto& args : cases) {
         const SimRun r = fixturesim(args);
@@ -152,6 +185,28 @@ TEST(FixtureSimOptions, ABadOptionGivesStatusTwoAndOneLine) {
         ASSERT_FALSE(r.err.empty()) << args[0];
         EXPECT_EQ(r.err.rfind("fixturesim: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+// The words after "--" are the terminal's UTF-8, as the Qt program reads its own command line; the
+// program sees them in its code page, and a character the code page lacks becomes "?".
+TEST(FixtureSimCommandText, IsReadAsUtf8) {
+    test::TempFolder folder;
+    const struct {
+        std::vector<std::string> words;
+        std::string shown;
+    } cases[] = {
+        {{"/x\xC3\xA9\xC2\xA3"}, "(/x\xC3\xA9\xC2\xA3)"},
+        {{"a", "\xE2\x82\xAC"}, "(a \xE2\x82\xAC)"},   // the euro sign is in the code page
+        {{"/x\xC5\x91"}, "(/x?)"},                  // Hungarian o with double acute is not
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--folder", folder.path(), "--"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const SimRun r = fixturesim(args);
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_NE(r.lines[0].find("The command line specified " + c.shown + " was invalid."), std::string::npos)
+            << r.lines[0];
     }
 }
 
