@@ -27,22 +27,20 @@ bool readWindowId(const std::string& text, std::uint32_t* id) {
 std::optional<HostRequest> hostRequest(const std::vector<std::string>& args, const char* xscreensaverWindow,
                                        std::string* error) {
     if (error) error->clear();
+    // Only the arguments as XScreenSaver writes them, each its own argument and nothing else
+    // beside them: "x -root" or "/s -root" is a command line for the entry routine.
     std::optional<HostRequest> request;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-root") {
-            request = HostRequest{0, true};
-        } else if (a == "-window-id" || a == "--window-id") {
-            HostRequest r;
-            if (i + 1 >= args.size() || !readWindowId(args[i + 1], &r.window)) {
-                if (error) *error = "-window-id needs the id of an X window (decimal or 0x hexadecimal)";
-                return std::nullopt;
-            }
-            request = r;
-            ++i;
-        } else if (!a.empty() && a[0] == '/') {
-            return std::nullopt;  // a Windows-style switch: the entry routine reads it
+    if (args.size() == 1 && args[0] == "-root") {
+        request = HostRequest{0, true};
+    } else if (args.size() <= 2 && !args.empty() && (args[0] == "-window-id" || args[0] == "--window-id")) {
+        HostRequest r;
+        if (args.size() != 2 || !readWindowId(args[1], &r.window)) {
+            if (error) *error = "-window-id needs the id of an X window (decimal or 0x hexadecimal)";
+            return std::nullopt;
         }
+        request = r;
+    } else if (!args.empty()) {
+        return std::nullopt;
     }
     if (xscreensaverWindow && *xscreensaverWindow) {
         HostRequest r;

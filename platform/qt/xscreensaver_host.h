@@ -21,10 +21,11 @@ struct HostRequest {
 };
 
 // What the arguments (without the program's name) and the XSCREENSAVER_WINDOW value (nullptr
-// when unset) ask for; nothing when the program was started as a Windows-style saver ("/s",
-// "/c", ...). The variable wins over the arguments, as XScreenSaver sets it for the window it
-// means. A window id reads as decimal or as 0x hexadecimal; one that does not read is an error
-// reported in `error`.
+// when unset) ask for. Only XScreenSaver's own argument lists count: none, "-root" alone, or
+// "-window-id ID"; any other (a Windows-style switch "/s", "/c", ..., or "-root" among other
+// words) is a command line for the entry routine, and gives nothing. The variable wins over the
+// arguments, as XScreenSaver sets it for the window it means. A window id reads as decimal or as
+// 0x hexadecimal; one that does not read is an error reported in `error`.
 std::optional<HostRequest> hostRequest(const std::vector<std::string>& args, const char* xscreensaverWindow,
                                        std::string* error);
 

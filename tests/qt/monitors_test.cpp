@@ -160,6 +160,15 @@ TEST(HostRequest, ReadsTheVariableAndTheArgumentsAsXScreenSaverGivesThem) {
         {{"-window-id", "0x1ffffffff"}, nullptr, std::nullopt, true},
         {{"-root"}, "window", std::nullopt, true},
         {{}, "0x12zz", std::nullopt, true},
+        // "-root" counts only as an argument of its own, as XScreenSaver passes it.
+        {{"x", "-root"}, nullptr, std::nullopt, false},
+        {{"-root", "x"}, nullptr, std::nullopt, false},
+        {{"x -root"}, nullptr, std::nullopt, false},
+        {{"-root", "-root"}, nullptr, std::nullopt, false},
+        {{"x", "-root"}, "0x2a00007", std::nullopt, false},
+        {{"/s", "-root"}, nullptr, std::nullopt, false},
+        {{"x", "-window-id", "0x400001"}, nullptr, std::nullopt, false},
+        {{"-window-id", "0x400001", "x"}, nullptr, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args) + " / " + (c.variable ? c.variable : "(unset)"));
