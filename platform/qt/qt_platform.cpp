@@ -88,6 +88,7 @@ QtPlatform::QtPlatform(std::string programFolder) : folder_(std::move(programFol
     // The program ends when its forms say so, not when Qt sees no window.
     QApplication::setQuitOnLastWindowClosed(false);
     watchScreens();
+    watchForeground();
 }
 
 void QtPlatform::watchScreens() {

@@ -98,6 +98,9 @@ private:
     void watchScreens();
     void screensChanged();
     void monitorsChanged();
+    // Another program's window takes the focus: each open form hears that the foreground is lost
+    // (platform/qt/foreground.cpp).
+    void watchForeground();
 
     std::string folder_;
     QPointer<QWindow> host_;
