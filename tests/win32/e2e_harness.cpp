@@ -563,36 +563,70 @@ void twoMonitorsMove() {
     });
 }
 
-// Another program takes the foreground, as a notification or a call does: ignored before
-// arming, it ends the saver once armed.
+// A window of this harness, standing for another program that takes the foreground.
+struct OtherProgram {
+    OtherProgram()
+        : window(CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Halmoor e2e other program", WS_POPUP, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
+        check(window != nullptr, "cannot create a window of our own");
+    }
+    ~OtherProgram() { DestroyWindow(window); }
+    HWND window;
+};
+
+void takeForeground(HWND to) {
+    ShowWindow(to, SW_SHOW);
+    SetForegroundWindow(to);
+    const ULONGLONG until = GetTickCount64() + 2000;
+    while (GetForegroundWindow() != to && GetTickCount64() < until) waitMs(20);
+    check(GetForegroundWindow() == to, "the foreground did not move");
+}
+
+// The saver's window once it has the foreground, and the time it showed.
+HWND saverInFront(Saver& saver, ULONGLONG* shown) {
+    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    *shown = GetTickCount64();
+    for (ULONGLONG until = *shown + 2000; GetForegroundWindow() != window && GetTickCount64() < until;) waitMs(20);
+    check(GetForegroundWindow() == window, "the saver window does not have the foreground");
+    return window;
+}
+
+// Another program takes the foreground once the saver is armed, as a notification or a call
+// does: the saver ends.
 void saverForeground() {
     Saver saver("foreground");
     saver.start("/s");
-    HWND window = waitForCaption(saver.pid(), fs::SAVER_CAPTION);
-    check(window != nullptr, "no saver window");
-    const ULONGLONG shown = GetTickCount64();
-    for (ULONGLONG until = shown + 2000; GetForegroundWindow() != window && GetTickCount64() < until;) waitMs(20);
-    check(GetForegroundWindow() == window, "the saver window does not have the foreground");
-    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "Halmoor e2e other program", WS_POPUP, 0, 0, 200, 100,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    check(other != nullptr, "cannot create a window of our own");
-    auto takeForeground = [&](HWND to) {
-        ShowWindow(to, SW_SHOW);
-        SetForegroundWindow(to);
-        const ULONGLONG until = GetTickCount64() + 2000;
-        while (GetForegroundWindow() != to && GetTickCount64() < until) waitMs(20);
-        check(GetForegroundWindow() == to, "the foreground did not move");
-    };
-    takeForeground(other);
-    waitMs(400);
-    check(GetTickCount64() - shown < 3000, "too slow to take the foreground before the saver is armed");
-    check(saver.running(), "losing the foreground before arming ended the saver");
-    takeForeground(window);
+    ULONGLONG shown = 0;
+    saverInFront(saver, &shown);
+    OtherProgram other;
     while (GetTickCount64() - shown < 4600) waitMs(50);
     check(saver.running(), "the saver ended by itself");
-    takeForeground(other);
+    takeForeground(other.window);
     check(saver.waitExit(10000) == 0, "losing the foreground after arming did not end the saver");
-    DestroyWindow(other);
+}
+
+// A window that opens at 2.0 s covers the saver and takes the keys: the loss is kept, the saver
+// ends as it arms (3.6 s) instead of staying behind the window, and the next start shows.
+void saverForegroundBeforeArming() {
+    ULONGLONG shown = 0;
+    {
+        Saver saver("foreground-early");
+        saver.start("/s");
+        HWND window = saverInFront(saver, &shown);
+        OtherProgram other;
+        while (GetTickCount64() - shown < 2000) waitMs(20);
+        takeForeground(other.window);
+        check(GetTickCount64() - shown < 3000, "too slow to take the foreground before the saver is armed");
+        waitMs(300);
+        check(saver.running(), "losing the foreground ended the saver before arming");
+        takeForeground(window);  // back in front: the loss is kept all the same
+        check(saver.waitExit(10000) == 0, "the saver lingered after losing the foreground before arming");
+        check(GetTickCount64() - shown >= 3400, "the saver ended before it armed");
+    }
+    Saver next("foreground-next");
+    next.start("/s");
+    check(waitForCaption(next.pid(), fs::SAVER_CAPTION) != nullptr, "the next start did not show the saver");
 }
 
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
@@ -877,6 +911,7 @@ int main() {
         {"two-monitors-click", twoMonitorsClick},
         {"two-monitors-move", twoMonitorsMove},
         {"saver-foreground", saverForeground},
+        {"saver-foreground-before-arming", saverForegroundBeforeArming},
         {"settings-save", settingsSave},
         {"settings-dpi", settingsAtDpi},
         {"settings-rejected", settingsRejected},

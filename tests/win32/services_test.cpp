@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "database/dates.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
 #include "startup/identity.h"
+#include "support/locale_forms.h"
 
 namespace fs::win32 {
 namespace {
@@ -137,18 +139,31 @@ TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram)
     EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe"), 0);
 }
 
-TEST_F(Services, DateOrderFollowsTheUsersShortDateFormat) {
-    char original[96] = {};
-    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original, sizeof(original)), 0);
-    const struct {
-        const char* pattern;
-        DateOrder order;
-    } cases[] = {{"dd/MM/yyyy", DateOrder::DMY}, {"yyyy-MM-dd", DateOrder::YMD}, {"M/d/yyyy", DateOrder::MDY}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, c.pattern));
-        EXPECT_EQ(platform.dateOrder(), c.order) << c.pattern;
+std::wstring wideOf(const std::string& utf8) {
+    std::wstring w(utf8.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), static_cast<int>(w.size()));
+    w.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
+    return w;
+}
+
+// The user's short date and time formats as Windows keeps them (each locale's default, set as a
+// person would in the regional settings): the date and kick-off lines written in them read.
+TEST_F(Services, TheUsersShortDateAndTimeFormatsRead) {
+    wchar_t date[96] = {}, time[96] = {};
+    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, date, 96), 0);
+    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTTIME, time, 96), 0);
+    for (const test::LocaleForm& l : test::kWindowsLocaleForms) {
+        SCOPED_TRACE(l.locale);
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, wideOf(l.datePattern).c_str()));
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, wideOf(l.timePattern).c_str()));
+        EXPECT_EQ(readDate(l.dateText, platform.shortDateForm()), l.date) << l.dateText;
+        EXPECT_EQ(readTimeOfDay(l.timeText, platform.shortTimeForm()), l.seconds) << l.timeText;
     }
-    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, original);
+    // A pattern in characters the code page lacks keeps its order.
+    ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, L"yyyy'\x5E74'M'\x6708'd'\x65E5'"));
+    EXPECT_EQ(platform.shortDateForm().order, DateOrder::YMD);
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date);
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, time);
 }
 
 TEST_F(Services, ScreenSizeIsThePrimaryScreenInTwips) {
