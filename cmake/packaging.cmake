@@ -247,7 +247,7 @@ endif()
 install(FILES ${fs_generated}/${FS_PACKAGE_NAME}.xml DESTINATION usr/share/mime/packages)
 
 # The polkit action under which pkexec runs Gradewell: the publisher's domain reversed, then the
-# package ("marrowfen.example" -> "example.marrowfen.halmoor-fc-screensaver.install-database").
+# package ("mfen.example" -> "example.mfen.halmoor-fc-screensaver.install-database").
 string(REPLACE "." ";" fs_domain_parts "${FS_PUBLISHER_DOMAIN}")
 list(REVERSE fs_domain_parts)
 list(JOIN fs_domain_parts "." fs_reversed_domain)

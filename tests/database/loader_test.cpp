@@ -215,8 +215,8 @@ TEST(LoadDatabase, TheErrorBoxSaysWhatWentWrongAndWhereToReport) {
               "day/month/year, or as in \"16 January 2027\" or \"2027-01-16\").\r\n"
               "Error source: readFixtureSection\r\n"
               "\r\n"
-              "Web site: https://www.marrowfen.example/football/\r\n"
-              "E-mail: support@marrowfen.example");
+              "Web site: https://mfen.example/football/\r\n"
+              "E-mail: support@mfen.example");
     // What was stored before the failure stays; nothing after it is read.
     EXPECT_EQ(l.catalogue.fixtureCount, 1);
     EXPECT_EQ(l.catalogue.specialCount, 2);
@@ -451,9 +451,9 @@ TEST(LoadDatabase, ReadsTheClockAfreshForEachFixture) {
 
 TEST(AppendBuiltInAds, PutsThreeAdsBehindTheCountedOnes) {
     const std::vector<std::string> builtIn = {
-        "www.marrowfen.example/football",
-        "Check out Halmoor FC Screensaver site at\r\nhttps://www.marrowfen.example/football/ now!",
-        "Get free upgrades for Halmoor FC Screensaver at \r\nhttps://www.marrowfen.example/football/\r\n"
+        "mfen.example/football",
+        "Check out Halmoor FC Screensaver site at\r\nhttps://mfen.example/football/ now!",
+        "Get free upgrades for Halmoor FC Screensaver at \r\nhttps://mfen.example/football/\r\n"
         "(Also check out the screensaver setup screen)"};
 
     Loaded loaded = loadBytes(fullDatabase().bytes());

@@ -1,6 +1,8 @@
 // fixturesim's database outputs: --catalogue and --database-version, and its bad options.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "platform/sim/json.h"
@@ -208,6 +210,32 @@ TEST(FixtureSimCommandText, IsReadAsUtf8) {
         EXPECT_NE(r.lines[0].find("The command line specified " + c.shown + " was invalid."), std::string::npos)
             << r.lines[0];
     }
+}
+
+// Every address the program shows or opens names the publisher by one domain: the error boxes'
+// web site and e-mail, the built-in advertisements, and the dialog's links.
+TEST(FixtureSimIdentity, EveryTextNamesThePublishersOneDomain) {
+    test::TempFolder folder;
+    std::string bad = kDatabase;
+    bad.replace(bad.find("19:45"), 5, "TBC");
+    folder.write(ID::DATABASE_FILE, bad);
+    std::string all;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--folder", folder.path(), "--now", "2027-01-10T09:00:00", "--catalogue"},
+             {"--folder", folder.path(), "--", "x"},
+             {"--folder", folder.path(), "--at", "1000", "press:Label15", "--at", "21000", "press:Label18", "--at",
+              "22000", "press:Command4", "--at", "23000", "press:Command5", "--at", "24000", "press:Command3",
+              "--run", "30000", "--", "/c"},
+         }) {
+        for (const std::string& line : fixturesim(args).lines) all += line + "\n";
+    }
+    const std::regex named(R"((?:https?://|@)([A-Za-z0-9.-]+)|([A-Za-z0-9.-]+)/football)");
+    std::set<std::string> domains;
+    int names = 0;
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), named); it != std::sregex_iterator(); ++it, ++names)
+        domains.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+    EXPECT_GE(names, 10) << all;  // boxes, three built-in ads, four addresses opened
+    EXPECT_EQ(domains, std::set<std::string>{ID::PUBLISHER_DOMAIN}) << all;
 }
 
 }  // namespace
