@@ -190,17 +190,23 @@ TEST(FixtureSimOptions, ABadOptionGivesStatusTwoAndOneLine) {
     }
 }
 
-// The words after "--" are the terminal's UTF-8, as the Qt program reads its own command line; the
-// program sees them in its code page, and a character the code page lacks becomes "?".
-TEST(FixtureSimCommandText, IsReadAsUtf8) {
+// On Linux the words after "--" are the terminal's UTF-8, as the Qt program reads its own command
+// line; the program sees them in its code page, and a character the code page lacks becomes "?".
+// Windows hands main the bytes of its ANSI code page, the program's own already.
+TEST(FixtureSimCommandText, IsReadInTheSystemsEncoding) {
     test::TempFolder folder;
     const struct {
         std::vector<std::string> words;
-        std::string shown;
+        std::string shown;  // UTF-8, as printed
     } cases[] = {
+#ifdef _WIN32
+        {{"/x\xE9\xA3"}, "(/x\xC3\xA9\xC2\xA3)"},
+        {{"a", "\x80"}, "(a \xE2\x82\xAC)"},
+#else
         {{"/x\xC3\xA9\xC2\xA3"}, "(/x\xC3\xA9\xC2\xA3)"},
-        {{"a", "\xE2\x82\xAC"}, "(a \xE2\x82\xAC)"},   // the euro sign is in the code page
-        {{"/x\xC5\x91"}, "(/x?)"},                  // Hungarian o with double acute is not
+        {{"a", "\xE2\x82\xAC"}, "(a \xE2\x82\xAC)"},  // the euro sign is in the code page
+        {{"/x\xC5\x91"}, "(/x?)"},                 // Hungarian o with double acute is not
+#endif
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--folder", folder.path(), "--"};
