@@ -1,4 +1,4 @@
-// The real program under a window manager on an X server with two monitors: losing the focus to
+// The real program under a window manager (openbox, xfwm4) on an X server with two monitors: losing the focus to
 // another program's window ends the saver once armed, and a loss before arming ends it as it
 // arms; the focus passing to the saver's own cover never counts. Run under
 // scripts/two-monitors.sh with the program's path and a window manager's command as arguments.
