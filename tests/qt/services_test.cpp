@@ -123,7 +123,9 @@ TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
         form.setCaption(caption);
         platform->showForm(form);
         EXPECT_TRUE(platform->topLevelWindowExists(caption));
+        EXPECT_TRUE(platform->topLevelWindowExists("screensaver MAIN form")) << "captions compare regardless of case";
         EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main"));
+        EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main Form 2"));
         // Another saver sees the lock, as a second process would.
         QLockFile other(qt::WindowSearch::lockPath(QString::fromStdString(caption)));
         EXPECT_FALSE(other.tryLock(0));
