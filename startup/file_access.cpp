@@ -161,6 +161,14 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
+    // Windows has no FIFOs among files: a name that opens is a file, a folder fails to open.
+    errno = 0;
+    in.open(path, std::ios::in | std::ios::binary);
+    error = errno;
+    return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
+}
+
 #else  // POSIX
 
 namespace {
@@ -281,6 +289,31 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     if (ok) removeLeftovers(folder, name);
     ::close(folder);
     return ok;
+}
+
+StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
+    error = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return StreamOpen::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        ::close(fd);
+        return StreamOpen::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? StreamOpen::Folder : StreamOpen::NotAFile;
+    }
+    // The stream opens the file this descriptor holds, whatever the name leads to by now.
+    errno = 0;
+    in.open("/dev/fd/" + std::to_string(fd), std::ios::in | std::ios::binary);
+    error = errno;
+    ::close(fd);
+    return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
 }
 
 #endif
