@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #ifdef _WIN32
@@ -161,6 +162,13 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+bool makePrivateFolders(const std::string& path) {
+    // A new folder takes its parent's access rules, which already keep a user's profile private.
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
 StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
     // Windows has no FIFOs among files: a name that opens is a file, a folder fails to open.
     errno = 0;
@@ -314,6 +322,18 @@ StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error
     error = errno;
     ::close(fd);
     return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
+}
+
+bool makePrivateFolders(const std::string& path) {
+    // From the top down: mkdir's mode is narrowed by the umask, never widened, so no folder we
+    // make is ever open to others, not even for a moment.
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) break;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 #endif

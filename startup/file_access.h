@@ -30,6 +30,11 @@ enum class StreamOpen { Opened, Folder, NotAFile, Failed };
 // regular file is read. `error` holds the system's errno when it failed.
 StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error);
 
+// Makes the folder at `path` and every missing folder above it, each of them the user's alone
+// (0700 on POSIX from the moment it exists, whatever the umask, as the XDG rules ask); folders
+// already there stay as they are. True when the folder is there at the end.
+bool makePrivateFolders(const std::string& path);
+
 // Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh,
 // unpredictable name no longer than the file's own (created only if nothing, not even a link,
 // is there; readable by every user), flushed, then renamed over it. On failure the new file is
