@@ -71,7 +71,13 @@ stop_system_bus() {
 # An ordinary user of the check's own, with a home in the check's folder; gone again at the end.
 CHECK_USER=halmoor-check
 make_user() {
-    userdel "$CHECK_USER" >/dev/null 2>&1 || true  # left by an interrupted run
+    # Left by an interrupted run, or by a check whose last programs of the user are still ending.
+    local _
+    for _ in $(seq 1 50); do
+        userdel "$CHECK_USER" >/dev/null 2>&1 || true
+        id "$CHECK_USER" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
     useradd --home-dir "$1" --create-home --user-group --shell /bin/sh "$CHECK_USER" || fail "cannot make a user"
     # The user's session as a desktop gives it: its own home, nothing of root's settings or runtime folder.
     as_user=(setpriv --reuid="$CHECK_USER" --regid="$CHECK_USER" --init-groups
@@ -572,7 +578,7 @@ instance_lock)
     [[ -x "$folder/fixturesaver" ]] || { echo "the package has no screensaver: skipped"; exit 77; }
     need_tools setpriv useradd pgrep
     work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-lock.XXXXXX")
-    first="" second=""
+    first="" second="" uid=""
     trap '[[ -n "$first" ]] && kill "$first" "$second" 2>/dev/null
           remove_user; rm -rf "$work" "/tmp/runtime-$CHECK_USER" "/tmp/fixturesaver-$uid"' EXIT
     chmod 755 "$work"
