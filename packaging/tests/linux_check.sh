@@ -550,8 +550,9 @@ hostile_downloads)
     # The server takes every cookie of its file; a client looks one up by the display's number,
     # known only once the server has picked it.
     cookie=$(mcookie)
-    xauth -f "$work/root.auth" add :0 . "$cookie"
-    Xvfb -displayfd 3 -auth "$work/root.auth" -screen 0 1024x768x24 -nolisten tcp 3>"$work/private-display" 2>"$work/private.log" &
+    xauth -q -f "$work/root.auth" add :0 . "$cookie" 2>/dev/null
+    # -noreset: the access list xhost sets would go with the server's reset as xhost leaves.
+    Xvfb -displayfd 3 -auth "$work/root.auth" -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/private-display" 2>"$work/private.log" &
     private_xvfb=$!
     for _ in $(seq 1 100); do [[ -s "$work/private-display" ]] && break; sleep 0.05; done
     private=":$(head -n 1 "$work/private-display")"
@@ -579,7 +580,7 @@ instance_lock)
     need_tools setpriv useradd pgrep
     work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-lock.XXXXXX")
     first="" second="" uid=""
-    trap '[[ -n "$first" ]] && kill "$first" "$second" 2>/dev/null
+    trap '[[ -z "$first" ]] || kill "$first" "$second" 2>/dev/null || true
           remove_user; rm -rf "$work" "/tmp/runtime-$CHECK_USER" "/tmp/fixturesaver-$uid"' EXIT
     chmod 755 "$work"
     make_user "$work/home"
