@@ -211,6 +211,13 @@ const Row kRows[] = {
          return t.path();
      },
      errorBox(FailureCode::NotAFile), {}},
+    {"FifoInsteadOfFile", "a FIFO named halmoor.sdf that nobody writes to",
+     [](TempFolder& t) {
+         // Opening it without O_NONBLOCK would wait for a writer for ever.
+         ::mkfifo(t.file(ID::DATABASE_FILE).c_str(), 0644);
+         return t.path();
+     },
+     errorBox(FailureCode::NotAFile), {}},
     {"ReadFails", "the system fails to read the file (a link to a file that cannot be read)",
      [](TempFolder& t) {
          // Reading this file fails with EIO, for root as well.
