@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "startup/file_access.h"
 #include "startup/identity.h"
 
 namespace fs {
@@ -54,10 +55,17 @@ std::optional<LoadFailure> openDatabaseFile(const std::string& folder, std::ifst
                        "Where the database file should be, " + path + " is " +
                            (folderThere ? "a folder" : "not an ordinary file") + ".");
     }
-    errno = 0;
-    in.open(stdfs::path(path), std::ios::in | std::ios::binary);
-    const int openErrno = errno;
-    if (in.is_open()) return std::nullopt;
+    // The name may lead elsewhere by the time of the open (a FIFO swapped in): the open never
+    // waits, and checks again what it opened.
+    int openErrno = 0;
+    switch (openFileStream(path, in, openErrno)) {
+    case StreamOpen::Opened: return std::nullopt;
+    case StreamOpen::Folder:
+    case StreamOpen::NotAFile:
+        return failure(FailureKind::Other, FailureCode::NotAFile,
+                       "Where the database file should be, " + path + " is not an ordinary file.");
+    case StreamOpen::Failed: break;
+    }
     return classifyOpenFailure(folder, path, openErrno);
 }
 

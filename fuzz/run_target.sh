@@ -10,8 +10,12 @@ mkdir -p "$work/corpus" "$work/artifacts"
 options=() folders=("$work/corpus" "$seeds")   # new inputs go to the first folder
 [[ "$max_len" == 0 ]] || options+=(-max_len="$max_len")
 [[ -z "$more" || ! -d "$more" ]] || folders+=("$more")
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# ASan keeps freed memory in a quarantine of 256 MB by default, so a long run's resident size
+# climbs for minutes without any leak; a small quarantine keeps it flat.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:malloc_context_size=10}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # A crashing input is written to WORK_FOLDER/artifacts/ and the run fails.
-exec "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb="$rss" -print_final_stats=1 \
+# -len_control=0: inputs grow to MAX_LEN from the start; libFuzzer's own length control would
+# keep them near the seeds' sizes for hours.
+exec "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb="$rss" -print_final_stats=1 -len_control=0 \
   -artifact_prefix="$work/artifacts/" "${options[@]}" "${folders[@]}"

@@ -74,7 +74,8 @@ public:
     // ShowCursor(true/false): one call raises or lowers the system's display count.
     virtual void showCursor(bool show) = 0;
 
-    // True when a top-level window of any program bears exactly this caption.
+    // True when a top-level window of any program bears this caption (`sameCaption`:
+    // regardless of case).
     virtual bool topLevelWindowExists(const std::string& caption) = 0;
 
     // Takes the lock named `name` for this user's session, held until the process ends. True

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #ifdef _WIN32
@@ -161,6 +162,21 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+bool makePrivateFolders(const std::string& path) {
+    // A new folder takes its parent's access rules, which already keep a user's profile private.
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
+    // Windows has no FIFOs among files: a name that opens is a file, a folder fails to open.
+    errno = 0;
+    in.open(path, std::ios::in | std::ios::binary);
+    error = errno;
+    return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
+}
+
 #else  // POSIX
 
 namespace {
@@ -281,6 +297,43 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     if (ok) removeLeftovers(folder, name);
     ::close(folder);
     return ok;
+}
+
+StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
+    error = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return StreamOpen::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        ::close(fd);
+        return StreamOpen::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? StreamOpen::Folder : StreamOpen::NotAFile;
+    }
+    // The stream opens the file this descriptor holds, whatever the name leads to by now.
+    errno = 0;
+    in.open("/dev/fd/" + std::to_string(fd), std::ios::in | std::ios::binary);
+    error = errno;
+    ::close(fd);
+    return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
+}
+
+bool makePrivateFolders(const std::string& path) {
+    // From the top down: mkdir's mode is narrowed by the umask, never widened, so no folder we
+    // make is ever open to others, not even for a moment.
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) break;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 #endif

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,20 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
 // Whether the file at `path` can be opened for reading; opening it never waits (a FIFO with no
 // writer opens at once).
 bool canOpenForReading(const std::string& path);
+
+// What opening a file as a stream of bytes found.
+enum class StreamOpen { Opened, Folder, NotAFile, Failed };
+
+// Opens the regular file at `path` into `in` (binary) without ever waiting. On POSIX the name is
+// opened non-blocking, the open file's type checked, and the stream opened on that same open
+// file (/dev/fd), so a FIFO put in the file's place cannot stall the reader; nothing but a
+// regular file is read. `error` holds the system's errno when it failed.
+StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error);
+
+// Makes the folder at `path` and every missing folder above it, each of them the user's alone
+// (0700 on POSIX from the moment it exists, whatever the umask, as the XDG rules ask); folders
+// already there stay as they are. True when the folder is there at the end.
+bool makePrivateFolders(const std::string& path);
 
 // Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh,
 // unpredictable name no longer than the file's own (created only if nothing, not even a link,

@@ -115,11 +115,8 @@ bool saveConfigFile(const SettingsFolders& folders, const std::string& text) {
     const std::string folder = folderToRead(folders, ProductIdentity::CONFIG_FILE);
     if (writeConfigFile(folder, text)) return true;
     if (folder != folders.program || folders.user.empty()) return false;
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(folders.user, ec);
-    std::filesystem::create_directories(folders.user, ec);
-    // A settings folder we make is the user's alone, as the XDG rules ask.
-    if (!existed && !ec) std::filesystem::permissions(folders.user, std::filesystem::perms::owner_all, ec);
+    // Every folder we make on the way is the user's alone, as the XDG rules ask.
+    if (!makePrivateFolders(folders.user)) return false;
     return writeConfigFile(folders.user, text);
 }
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "upgrader/text_path.h"
@@ -13,6 +15,8 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -171,6 +175,8 @@ InputFile::Opened InputFile::open(const std::string& path, std::error_code& erro
         CloseHandle(h);
         return Opened::NotAFile;
     }
+    LARGE_INTEGER size{};
+    size_ = GetFileSizeEx(h, &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     handle_ = h;
     return Opened::Yes;
 }
@@ -190,7 +196,8 @@ std::error_code InputFile::rewind() {
     return {};
 }
 
-InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName) {
+InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName,
+                          std::uint64_t largest) {
     InstallResult result;
     if (std::error_code e = source.rewind()) return {InstallStep::Write, e};
     // CREATE_NEW fails on any name that exists, a link included. The copy is shared for deleting
@@ -214,11 +221,13 @@ InstallResult installCopy(InputFile& source, const std::string& folder, const st
         return InstallResult{step, e};
     };
     std::vector<char> block(COPY_BLOCK);
+    std::uint64_t copied = 0;
     for (;;) {
         std::error_code readError;
         const std::size_t got = source.read(block.data(), block.size(), readError);
         if (readError) return fail(InstallStep::Write, readError);
         if (got == 0) break;
+        if ((copied += got) > largest) return fail(InstallStep::Write, std::make_error_code(std::errc::file_too_large));
         DWORD written = 0;
         if (!WriteFile(out, block.data(), static_cast<DWORD>(got), &written, nullptr) || written != got)
             return fail(InstallStep::Write, lastError());
@@ -240,6 +249,66 @@ InstallResult installCopy(InputFile& source, const std::string& folder, const st
 namespace {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// The user whose rights open downloads; none: this process's own.
+std::optional<uid_t>& downloadOwner() {
+    static std::optional<uid_t> owner;
+    return owner;
+}
+
+// Takes on a user's identity (groups, group, then user) for as long as it lives, and gives
+// this process's own back in the reverse order. The effective ids alone are changed, so root's
+// can be had back; the checks of the file system go by them.
+class UserRights {
+public:
+    explicit UserRights(std::optional<uid_t> uid) {
+        if (!uid || *uid == geteuid()) return;
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        std::vector<char> text(16384);
+        if (getpwuid_r(*uid, &entry, text.data(), text.size(), &found) != 0 || !found) {
+            error = std::make_error_code(std::errc::operation_not_permitted);
+            return;
+        }
+        int count = 32;
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        while (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0)
+            groups.resize(static_cast<std::size_t>(count) + 1), count = static_cast<int>(groups.size());
+        groups.resize(static_cast<std::size_t>(count));
+        const int own = getgroups(0, nullptr);
+        ownGroups_.resize(static_cast<std::size_t>(std::max(own, 0)));
+        ownGroup_ = getegid();
+        ownUser_ = geteuid();
+        if (own < 0 || getgroups(own, ownGroups_.data()) < 0) {
+            error = lastError();
+        } else if (setgroups(groups.size(), groups.data()) != 0) {
+            error = lastError();
+        } else if (groupsSet_ = true; setegid(entry.pw_gid) != 0) {
+            error = lastError();
+        } else if (groupSet_ = true; seteuid(*uid) != 0) {
+            error = lastError();
+        } else {
+            userSet_ = true;
+        }
+    }
+    ~UserRights() {
+        // Giving the rights back cannot fail for root; if it did, the destination could not be
+        // written, which fails the install.
+        if (userSet_) (void)!seteuid(ownUser_);
+        if (groupSet_) (void)!setegid(ownGroup_);
+        if (groupsSet_) (void)!setgroups(ownGroups_.size(), ownGroups_.data());
+    }
+    UserRights(const UserRights&) = delete;
+    UserRights& operator=(const UserRights&) = delete;
+
+    std::error_code error;
+
+private:
+    std::vector<gid_t> ownGroups_;
+    gid_t ownGroup_ = 0;
+    uid_t ownUser_ = 0;
+    bool groupsSet_ = false, groupSet_ = false, userSet_ = false;
+};
 
 class Descriptor {
 public:
@@ -321,6 +390,8 @@ void removeLeftovers(int folder, int source) {
 
 }  // namespace
 
+void openDownloadsAs(unsigned uid) { downloadOwner() = static_cast<uid_t>(uid); }
+
 InputFile::~InputFile() { close(); }
 
 void InputFile::close() {
@@ -330,13 +401,27 @@ void InputFile::close() {
 
 InputFile::Opened InputFile::open(const std::string& path, std::error_code& error) {
     close();
-    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
-    const int fd = ::open(pathFromText(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const UserRights rights(downloadOwner());
+    if (rights.error) {
+        error = rights.error;
+        return Opened::Failed;
+    }
+    const std::filesystem::path name = pathFromText(path);
+    // What the name leads to is looked at first: a device or a FIFO is never opened, since an
+    // open alone may act on it.
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        error = lastError();
+        return Opened::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? Opened::Folder : Opened::NotAFile;
+    // The name may lead elsewhere by the time of the open: O_NONBLOCK keeps a FIFO put there
+    // from waiting for a writer for ever, and the open file is checked again.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         error = lastError();
         return Opened::Failed;
     }
-    struct stat info {};
     if (fstat(fd, &info) != 0) {
         error = lastError();
         ::close(fd);
@@ -347,6 +432,7 @@ InputFile::Opened InputFile::open(const std::string& path, std::error_code& erro
         return S_ISDIR(info.st_mode) ? Opened::Folder : Opened::NotAFile;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size_ = static_cast<std::uint64_t>(info.st_size);
     fd_ = fd;
     return Opened::Yes;
 }
@@ -366,7 +452,8 @@ std::error_code InputFile::rewind() {
     return {};
 }
 
-InstallResult installCopy(InputFile& source, const std::string& folderText, const std::string& fileName) {
+InstallResult installCopy(InputFile& source, const std::string& folderText, const std::string& fileName,
+                          std::uint64_t largest) {
     if (std::error_code e = source.rewind()) return {InstallStep::Write, e};
     const Descriptor folder(::open(pathFromText(folderText).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) return {InstallStep::Create, lastError()};
@@ -393,11 +480,13 @@ InstallResult installCopy(InputFile& source, const std::string& folderText, cons
     // The mode given to open is narrowed by the umask; every user's saver must read the copy.
     if (fchmod(out.get(), 0644) != 0) return fail(InstallStep::Write, lastError());
     std::vector<char> block(COPY_BLOCK);
+    std::uint64_t copied = 0;
     for (;;) {
         std::error_code readError;
         const std::size_t got = source.read(block.data(), block.size(), readError);
         if (readError) return fail(InstallStep::Write, readError);
         if (got == 0) break;
+        if ((copied += got) > largest) return fail(InstallStep::Write, std::make_error_code(std::errc::file_too_large));
         if (!writeAll(out.get(), block.data(), got)) return fail(InstallStep::Write, lastError());
     }
     if (fsync(out.get()) != 0) return fail(InstallStep::Write, lastError());

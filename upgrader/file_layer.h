@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -21,8 +22,13 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // Opens `path` (a text of the system's, see text_path.h). Only a regular file is kept open;
-    // `error` holds the system's reason when it failed.
+    // `error` holds the system's reason when it failed. On POSIX a path that names no regular
+    // file is never opened at all (a device may act on an open), and after
+    // `openDownloadsAs` the file is looked up and opened with that user's rights.
     Opened open(const std::string& path, std::error_code& error);
+
+    // The size of the open file when it was opened, in bytes.
+    std::uint64_t size() const { return size_; }
 
     // Reads up to `size` bytes at the current position; 0 at the end of the file. A failure sets
     // `error` and returns 0.
@@ -37,6 +43,7 @@ public:
 #endif
 
 private:
+    std::uint64_t size_ = 0;
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -64,12 +71,21 @@ bool isTemporaryName(const std::string& fileName);
 // source; a test that plants files under the names to come gives its own.
 void setTemporaryDigits(std::function<std::string()> next);
 
+#ifndef _WIN32
+// Run with root's rights on behalf of a user (pkexec), downloads are opened as that user, with
+// the user's groups: root's rights must not reach a file the user could not read. An unknown
+// user opens nothing. Only the destination is written with root's rights.
+void openDownloadsAs(unsigned uid);
+#endif
+
 // Copies `source` whole, from its start, into `folder` as `fileName`: through a new temporary
 // file made only for this (never through a link or a file someone left there), readable by every
 // user (0644 on POSIX, whatever the download's own permissions), flushed to the disk, then renamed
 // over the destination. The temporary file is removed on every failure. After a success, the
 // temporary files of earlier runs that were killed are removed, but never one that a running copy
-// still writes, nor the download itself.
-InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName);
+// still writes, nor the download itself. A source that holds more than `largest` bytes fails
+// the copy (a file that grows while it is read).
+InstallResult installCopy(InputFile& source, const std::string& folder, const std::string& fileName,
+                          std::uint64_t largest = UINT64_MAX);
 
 }  // namespace gradewell

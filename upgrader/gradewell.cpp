@@ -122,12 +122,18 @@ std::string tooLongName() {
            " characters: no short name that long can make a file name.";
 }
 
+std::string tooLargeFile(const std::string& fileName) {
+    return "Could not install " + shown(fileName) + ": it is larger than " + std::to_string(LARGEST_DATABASE >> 20) +
+           " MB, far more than any club database holds.";
+}
+
 // Copies the open download whole into `folder` as `fileName`. Returns the description of a
 // failure, or an empty text.
 std::string install(InputFile& source, const std::string& folder, const std::string& fileName) {
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
     const std::string destination = folder + separator + fileName;
-    const InstallResult result = installCopy(source, folder, fileName);
+    // A download that grows while it is copied stops at the same bound.
+    const InstallResult result = installCopy(source, folder, fileName, LARGEST_DATABASE);
     switch (result.step) {
     case InstallStep::Done: return {};
     case InstallStep::Create:
@@ -195,28 +201,28 @@ TextResult readFirstLine(const std::string& fileName) {
     return {std::move(line.text), ""};
 }
 
-void entryRoutine(Port& port) {
-    const std::string source = port.commandText();
-    if (source.empty()) {
+Outcome entryRoutine(Port& port) {
+    const auto refuse = [&port] {
         port.messageBox(refusalText(), refusalTitle(), MessageStyle::Information);
-        return;
-    }
+        return Outcome::NotInstalled;
+    };
     const auto fail = [&port](const std::string& description) {
         port.messageBox(failureText(description), failureTitle(), MessageStyle::Stop);
+        return Outcome::NotInstalled;
     };
+    const std::string source = port.commandText();
+    if (source.empty()) return refuse();
 
     // The download stays open from the first line to the end of the copy: what is copied is
     // the file whose name was read, whatever happens to its path meanwhile.
     InputFile download;
     if (std::string failure = openDownload(download, source); !failure.empty()) return fail(failure);
+    if (download.size() > LARGEST_DATABASE) return fail(tooLargeFile(source));
     const FirstLine shortName = readShortName(download, source);
     if (!shortName.failure.empty()) return fail(shortName.failure);
     // The installed copy must land in the Windows directory itself, never beside it or elsewhere.
     // What was read of a line too long to finish is enough to tell.
-    if (shortName.text.find_first_of("\\/:") != std::string::npos) {
-        port.messageBox(refusalText(), refusalTitle(), MessageStyle::Information);
-        return;
-    }
+    if (shortName.text.find_first_of("\\/:") != std::string::npos) return refuse();
     if (!shortName.whole) return fail(tooLongName());
     if (std::string why = unusableName(shortName.text); !why.empty()) return fail(why);
 
@@ -226,6 +232,7 @@ void entryRoutine(Port& port) {
     const std::string failure = install(download, folder.text, textFromFileBytes(shortName.text) + ".sdf");
     if (!failure.empty()) return fail(failure);
     port.messageBox(successText(), successTitle(), MessageStyle::Information);
+    return Outcome::Installed;
 }
 
 }  // namespace gradewell

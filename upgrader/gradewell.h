@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,12 @@ constexpr int Information = 64;  // information icon, OK
 // The longest short name that can still make a file name: the name and ".sdf" in the 255
 // characters a file name may have. The first line is never read further than one byte past it.
 constexpr std::size_t LONGEST_SHORT_NAME = 251;
+
+// The largest download Gradewell installs. The saver keeps at most 732 lines of a database (the
+// header, 10 special fixtures, 100 fixtures, 100 trivia and 100 ad lines with their terminators),
+// each at most 65,535 characters and CR LF: under 48 MB. A bigger file is no club database, and
+// copying it would only fill the install folder.
+constexpr std::uint64_t LARGEST_DATABASE = std::uint64_t{64} << 20;
 
 // The buffer handed to the system for the Windows directory, in characters, terminator included.
 constexpr unsigned WINDOWS_DIRECTORY_BUFFER = 256;
@@ -59,9 +66,13 @@ TextResult windowsDirectory(Port& port);
 // line is longer than LONGEST_SHORT_NAME.
 TextResult readFirstLine(const std::string& fileName);
 
+// What became of the download: the program's exit status tells it (0 installed, 1 not), whether
+// or not a box could be shown.
+enum class Outcome { Installed, NotInstalled };
+
 // The entry routine: installs the file named by the command text, tells the user how it went,
 // and returns when the user has confirmed the message.
-void entryRoutine(Port& port);
+Outcome entryRoutine(Port& port);
 
 // The text a Linux program prints on standard output for a command text of "--help" or
 // "--version" alone; nothing for every other command text, which names a database. (On Windows

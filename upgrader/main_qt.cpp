@@ -3,10 +3,14 @@
 #include <QByteArray>
 #include <QIcon>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "upgrader/file_layer.h"
 #include "upgrader/platform_qt.h"
 
 namespace {
@@ -20,12 +24,26 @@ QByteArray platformsToTry() {
     return chosen.split(';').contains("offscreen") ? chosen : chosen + ";offscreen";
 }
 
+// Run by pkexec, Gradewell has root's rights but acts for the user pkexec names: it reads the
+// download with that user's rights. A name that is no user id opens nothing.
+void actForTheInvokingUser() {
+    const char* invoker = std::getenv("PKEXEC_UID");
+    if (geteuid() != 0 || !invoker) return;
+    const std::string text = invoker;
+    const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long long uid = digits ? std::stoull(text) : 0;
+    // uid 0 (root ran pkexec) needs nothing; an unreadable id stands for nobody known.
+    if (digits && uid == 0) return;
+    gradewell::openDownloadsAs(digits && uid < 0xFFFFFFFFull ? static_cast<unsigned>(uid) : 0xFFFFFFFEu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The port takes the arguments before Qt does: Qt would read a path such as "-style" as an
     // option of its own.
     gradewell::QtPort port(argc, argv);
+    actForTheInvokingUser();
     // Answered on the terminal, without a display.
     if (const std::optional<std::string> answer = gradewell::standardOptionAnswer(port.commandText())) {
         std::fputs(answer->c_str(), stdout);
@@ -40,8 +58,7 @@ int main(int argc, char** argv) {
     port.setNoDisplay(noDisplay);
     // The crest on its boxes, from the images installed beside the programs.
     QApplication::setWindowIcon(QIcon(QApplication::applicationDirPath() + QStringLiteral("/images/fixturesaver.png")));
-    gradewell::entryRoutine(port);
-    // Nobody saw a box: a caller (a script, a terminal) learns from the status that it must read
-    // the message.
-    return noDisplay ? 1 : 0;
+    // The status tells what became of the file, box or no box: a caller (gradewell-open, a
+    // script) shows or reads the message that went to standard error.
+    return gradewell::entryRoutine(port) == gradewell::Outcome::Installed ? 0 : 1;
 }

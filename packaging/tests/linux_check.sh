@@ -6,10 +6,15 @@
 #   upgrade_keeps_database  reinstalling keeps a newer club database and replaces an older one
 #   open_database           opening a database from the desktop runs Gradewell through pkexec: refused for a
 #                           user the administrator has not authorised, done for one authorised, done as root
+#   hostile_downloads       what an authorised user hands over is read with that user's rights alone: a root-only
+#                           file, a device node, a 3 GB download are refused; a relative path, a name that is no
+#                           UTF-8 and a display root cannot reach install, and the box says so
+#   instance_lock           another user owning the old fallback folders neither drops nor denies the saver's lock
 #   launchers               the saver's and the settings' launchers start the installed program
 #   user_settings           an ordinary user saves the settings through the real dialog into the user's own
 #                           file, and that user's next saver run uses them
-#   remove                  apt-get remove leaves no file of ours, anywhere we put one, and the users' settings
+#   remove                  apt-get remove leaves no file of ours, anywhere we put one (a killed copy's included),
+#                           and the users' settings
 # Needs PACKAGING_ROOT, PACKAGING_DEB, PACKAGING_LINUX_BIN and PACKAGING_STATE.
 set -euo pipefail
 check=$1
@@ -66,7 +71,13 @@ stop_system_bus() {
 # An ordinary user of the check's own, with a home in the check's folder; gone again at the end.
 CHECK_USER=halmoor-check
 make_user() {
-    userdel "$CHECK_USER" >/dev/null 2>&1 || true  # left by an interrupted run
+    # Left by an interrupted run, or by a check whose last programs of the user are still ending.
+    local _
+    for _ in $(seq 1 50); do
+        userdel "$CHECK_USER" >/dev/null 2>&1 || true
+        id "$CHECK_USER" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
     useradd --home-dir "$1" --create-home --user-group --shell /bin/sh "$CHECK_USER" || fail "cannot make a user"
     # The user's session as a desktop gives it: its own home, nothing of root's settings or runtime folder.
     as_user=(setpriv --reuid="$CHECK_USER" --regid="$CHECK_USER" --init-groups
@@ -481,6 +492,124 @@ open_database)
     [[ "$(ls -A "$folder")" == "$before" ]] || fail "the upgrade left other files in $folder"
     ;;
 
+hostile_downloads)
+    # What an authorised user hands gradewell-open is read with that user's rights alone, one row
+    # a line: what the download is, and the box the user sees.
+    need_root
+    need_tools xdotool Xvfb xauth xhost mcookie setpriv useradd dbus-daemon dbus-send pkexec pkcheck truncate mknod
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-hostile.XXXXXX")
+    rule="/etc/polkit-1/rules.d/00-$package-check-$$.rules"
+    GRADEWELL_XVFB="" private_xvfb=""
+    trap 'rm -f "$rule"; stop_system_bus; remove_user
+          [[ -n "$GRADEWELL_XVFB" ]] && kill "$GRADEWELL_XVFB" 2>/dev/null
+          [[ -n "$private_xvfb" ]] && kill "$private_xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    start_own_display "$work"
+    start_system_bus
+    chmod 755 "$work"
+    make_user "$work/home"
+    downloads="$work/home/my downloads"
+    mkdir -p "$downloads"
+    action=$(polkit_action)
+    printf 'polkit.addRule(function (action, subject) {\n    if (action.id == "%s" && subject.user == "%s") return polkit.Result.YES;\n});\n' \
+        "$action" "$CHECK_USER" >"$rule"
+    for _ in $(seq 1 50); do
+        "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    open_as_user() { answer_box "${as_user[@]}" "$folder/gradewell-open" "$1"; }
+
+    # A file only root may read, in root's own folder, and a device node only root may open:
+    # neither is installed, nor even opened.
+    printf 'topsecret2\r\nroot only\r\n' >"$work/topsecret.sdf"
+    chmod 600 "$work/topsecret.sdf"
+    mknod -m 600 "$work/zero" c 1 5
+    # A sparse download of 3 GB, larger than any database: refused at once.
+    printf 'topsecret2\r\n' >"$downloads/huge.sdf"
+    truncate -s 3G "$downloads/huge.sdf"
+    # A relative path, from the user's own folder, and a name that is no UTF-8.
+    write_database "$devname" "$downloads/relative.sdf"
+    latin1=$(printf '%s/caf\351 club.sdf' "$downloads")
+    write_database "$devname" "$latin1"
+    chown -R "$CHECK_USER:" "$work/home"
+    before=$(ls -A "$folder")
+
+    expect_title "$(open_as_user "$work/topsecret.sdf")" "Screensaver upgrade"
+    [[ ! -e "$folder/topsecret2.sdf" ]] || fail "a file only root may read was installed"
+    expect_title "$(open_as_user "$work/zero")" "Screensaver upgrade"
+    expect_title "$(open_as_user "$downloads/huge.sdf")" "Screensaver upgrade"
+    [[ ! -e "$folder/topsecret2.sdf" ]] || fail "a 3 GB download was installed"
+    [[ "$(ls -A "$folder")" == "$before" ]] || fail "a refused download left files in $folder"
+    expect_title "$(answer_box "${as_user[@]}" sh -c 'cd "$1" && exec "$2" relative.sdf' sh "$downloads" "$folder/gradewell-open")" \
+        "Screensaver upgraded!"
+    cmp "$downloads/relative.sdf" "$database" || fail "a relative path was not installed"
+    expect_title "$(open_as_user "$latin1")" "Screensaver upgraded!"
+    cmp "$latin1" "$database" || fail "a name that is no UTF-8 was not installed"
+
+    # A display that lets the user in (xhost) and not root, who has no cookie for it: root's
+    # Gradewell installs, cannot show its box, and gradewell-open shows it as the user.
+    # The server takes every cookie of its file; a client looks one up by the display's number,
+    # known only once the server has picked it.
+    cookie=$(mcookie)
+    xauth -q -f "$work/root.auth" add :0 . "$cookie" 2>/dev/null
+    # -noreset: the access list xhost sets would go with the server's reset as xhost leaves.
+    Xvfb -displayfd 3 -auth "$work/root.auth" -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/private-display" 2>"$work/private.log" &
+    private_xvfb=$!
+    for _ in $(seq 1 100); do [[ -s "$work/private-display" ]] && break; sleep 0.05; done
+    private=":$(head -n 1 "$work/private-display")"
+    xauth -f "$work/root.auth" add "$private" . "$cookie"
+    DISPLAY=$private XAUTHORITY="$work/root.auth" xhost "+si:localuser:$CHECK_USER" >/dev/null ||
+        fail "xhost cannot let the user in"
+    ! env DISPLAY=$private XAUTHORITY=/nonexistent xdotool getmouselocation >/dev/null 2>&1 ||
+        fail "root reaches the private display without a cookie"
+    write_database "$devname" "$downloads/unreached.sdf"
+    chown "$CHECK_USER:" "$downloads/unreached.sdf"
+    title=$(DISPLAY=$private XAUTHORITY="$work/root.auth" answer_box "${as_user[@]}" DISPLAY="$private" \
+                "$folder/gradewell-open" "$downloads/unreached.sdf")
+    expect_title "$title" "Screensaver upgraded!"
+    cmp "$downloads/unreached.sdf" "$database" || fail "the database was not installed where root reached no display"
+    rm -f "$rule"
+    cp "$sample" "$database"
+    ;;
+
+instance_lock)
+    # Another user owns the folders an older saver fell back to: /tmp/runtime-USER, which Qt
+    # makes when XDG_RUNTIME_DIR is unset, and /tmp/fixturesaver-UID. Neither drops the lock nor
+    # denies it: off X11 a saver runs, and of two started at once one goes on, in every round.
+    need_root
+    [[ -x "$folder/fixturesaver" ]] || { echo "the package has no screensaver: skipped"; exit 77; }
+    need_tools setpriv useradd pgrep
+    work=$(mktemp -d "${TMPDIR:-/tmp}/packaging-lock.XXXXXX")
+    first="" second="" uid=""
+    trap '[[ -z "$first" ]] || kill "$first" "$second" 2>/dev/null || true
+          remove_user; rm -rf "$work" "/tmp/runtime-$CHECK_USER" "/tmp/fixturesaver-$uid"' EXIT
+    chmod 755 "$work"
+    make_user "$work/home"
+    uid=$(id -u "$CHECK_USER")
+    rm -rf "/tmp/runtime-$CHECK_USER" "/tmp/fixturesaver-$uid"
+    install -d -m 700 -o nobody "/tmp/runtime-$CHECK_USER" "/tmp/fixturesaver-$uid"
+    saver=("${as_user[@]}" QT_QPA_PLATFORM=offscreen "$folder/fixturesaver" /s)
+    # How many of the given processes still run (an ended one stays a zombie until waited for).
+    running() {
+        local n=0 p
+        for p in "$@"; do [[ "$(ps -o stat= -p "$p" 2>/dev/null)" == [^Z]* ]] && n=$((n + 1)); done
+        echo "$n"
+    }
+    for round in 1 2 3 4 5; do
+        "${saver[@]}" >/dev/null 2>&1 &
+        first=$!
+        "${saver[@]}" >/dev/null 2>&1 &
+        second=$!
+        sleep 3
+        count=$(running "$first" "$second")
+        kill "$first" "$second" 2>/dev/null || true
+        wait "$first" "$second" 2>/dev/null || true
+        [[ "$count" == 1 ]] || fail "round $round: $count savers run, not one"
+    done
+    lock_folder="$work/home/.cache/$package"
+    [[ "$(stat -c '%U %a' "$lock_folder")" == "$CHECK_USER 700" ]] ||
+        fail "the lock's folder is $(stat -c '%U %a' "$lock_folder" 2>&1)"
+    ;;
+
 launchers)
     need_root
     saver_entry="/usr/share/applications/$package.desktop"
@@ -572,6 +701,26 @@ remove)
     if [[ -d "$folder" ]]; then
         printf '9\r\n' >"$folder/${devname}_config.ini"
         write_database "another" "$folder/another.sdf"
+    fi
+    # A Gradewell copy killed half-way leaves its temporary file, and so does a settings write
+    # (planted: four bytes cannot be caught under way); removing the package takes both.
+    if [[ -x "$folder/Gradewell" ]]; then
+        big="$state/killed.sdf"
+        { printf 'another\r\n'; head -c 60M /dev/zero; } >"$big"
+        for _ in $(seq 1 20); do
+            # Without a display its box goes to standard error and it ends.
+            env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$folder/Gradewell" "$big" >/dev/null 2>&1 &
+            copy=$!
+            for _ in $(seq 1 2000); do
+                compgen -G "$folder/.gradewell-*" >/dev/null && break
+                kill -0 "$copy" 2>/dev/null || break
+            done
+            kill -9 "$copy" 2>/dev/null || true
+            wait "$copy" 2>/dev/null || true
+            compgen -G "$folder/.gradewell-*" >/dev/null && break
+        done
+        compgen -G "$folder/.gradewell-*" >/dev/null || fail "no Gradewell copy was killed under way"
+        printf '9\r\n' >"$folder/.~0123456789abcdef"
     fi
     # A user's own settings, which are the user's: removing the program leaves them.
     user_config="$state/home/.config/$package/${devname}_config.ini"

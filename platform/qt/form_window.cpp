@@ -546,11 +546,17 @@ void FormWindow::timerChanged(Timer& timer) {
         t->stop();
 }
 
+// Inside a host's window the saver's window is no top-level window of its own: it bears no
+// caption, so that a saver started beside a hosted one (a preview) never takes it for a saver.
+QString FormWindow::shownCaption(const Form& form) const {
+    return embedded_ ? QString() : displayText(form.caption());
+}
+
 void FormWindow::formChanged(Form& form, Change what) {
     switch (what) {
         case Change::Text:
-            if (isVisible()) platform_.captionChanged(windowTitle(), displayText(form.caption()));
-            setWindowTitle(displayText(form.caption()));
+            if (isVisible()) platform_.captionChanged(windowTitle(), shownCaption(form));
+            setWindowTitle(shownCaption(form));
             break;
         case Change::Colours: {
             QPalette p = palette();
@@ -564,7 +570,7 @@ void FormWindow::formChanged(Form& form, Change what) {
             applyFormGeometry();
             break;
         default:
-            setWindowTitle(displayText(form.caption()));
+            setWindowTitle(shownCaption(form));
             formChanged(form, Change::Colours);
             if (isVisible())
                 applyFormState();

@@ -41,6 +41,7 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    QString shownCaption(const Form& form) const;
     void formDestroyed(Form& form) override;
 
 protected:

@@ -3,22 +3,27 @@
 #include "platform/qt/monitors.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "identity_values.h"
 
 namespace fs::qt {
 
@@ -52,7 +57,7 @@ bool anyBears(xcb_connection_t* c, const std::vector<xcb_window_t>& windows, con
     bool found = false;
     for (const auto& cookie : cookies) {  // every reply is taken, even after a match
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-        if (reply && reply->type != XCB_ATOM_NONE && decodeName(reply, utf8) == caption) found = true;
+        if (reply && reply->type != XCB_ATOM_NONE && sameCaption(decodeName(reply, utf8), caption)) found = true;
         std::free(reply);
     }
     return found;
@@ -96,24 +101,109 @@ bool x11CaptionExists(xcb_connection_t* c, const QString& caption) {
     return anyBears(c, candidates, caption, netWmName, utf8);
 }
 
+// This user's own folder (a folder, not a link, owned by this user, mode 0700) at `path`, or
+// nothing. `make` makes it, and its missing parents, with mode 0700.
+std::optional<std::string> ownFolder(const std::string& path, bool make) {
+    if (path.empty() || path[0] != '/') return std::nullopt;
+    if (make) {
+        for (std::size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
+            const std::string part = path.substr(0, at);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+            if (at == std::string::npos) break;
+        }
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    // A folder of ours made under a wider umask is narrowed; XDG_RUNTIME_DIR is the system's
+    // and must already be private.
+    if (own && (info.st_mode & 077) != 0) own = make && ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    if (!own) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+bool sameCaption(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString sessionKey() {
+    // The display the saver's windows go to: one saver for each, as Windows keeps one for each
+    // session. Every process that can show a window has it (XDG_SESSION_ID is missing where the
+    // desktop starts programs through the user's service manager), and a user's two sessions
+    // never share one. The host name keeps machines that share a home folder apart.
+    const QString platform = QGuiApplication::platformName();
+    QString display;
+    if (platform == QLatin1String("xcb")) {
+        display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+        // ":0" and ":0.0" are the same server.
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+        if (colon >= 0 && dot > colon) display.truncate(dot);
+    } else if (platform.startsWith(QLatin1String("wayland"))) {
+        display = QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+        if (display.isEmpty()) display = QStringLiteral("wayland-0");
+        if (!display.startsWith(QLatin1Char('/')))
+            display = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")) + QLatin1Char('/') + display;
+    }
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return QString::fromLocal8Bit(host) + QLatin1Char('\n') + platform + QLatin1Char('\n') + display;
+}
+
+QString privateLockFolder() {
+    if (const auto runtime = ownFolder(qgetenv("XDG_RUNTIME_DIR").toStdString(), false))
+        return QFile::decodeName(QByteArray::fromStdString(*runtime));
+    // Never /tmp, where another user can take any name first: the user's own cache folder.
+    std::string cache = qgetenv("XDG_CACHE_HOME").toStdString();
+    if (cache.empty() || cache[0] != '/') {
+        const std::string home = qgetenv("HOME").toStdString();
+        if (home.empty() || home[0] != '/') return {};
+        cache = home + "/.cache";
+    }
+    const auto own = ownFolder(cache + "/" FS_ID_PACKAGE_NAME, true);
+    return own ? QFile::decodeName(QByteArray::fromStdString(*own)) : QString();
+}
+
+namespace {
+
+QString lockFileIn(const QString& folder, const QString& stem, const QString& tail) {
+    if (folder.isEmpty()) return {};
+    const QByteArray hash =
+        QCryptographicHash::hash((sessionKey() + QLatin1Char('\n') + tail).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return folder + QLatin1Char('/') + stem + QLatin1Char('-') + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+void sayNoLockFolder() {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fputs("fixturesaver: no private folder for the instance lock (XDG_RUNTIME_DIR, or the cache folder in "
+               "HOME); only a saver window already shown stops a second saver\n",
+               stderr);
+}
+
 }  // namespace
 
 InstanceLocks::~InstanceLocks() {
     for (const auto& [name, fd] : held_) ::close(fd);
 }
 
-QString InstanceLocks::lockPath(const QString& name) {
-    // Qt checks that the folder is this user's alone, and makes one when the variable is unset.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".lock");
-}
+QString InstanceLocks::lockPath(const QString& name) { return lockFileIn(privateLockFolder(), name, QString()); }
 
 bool InstanceLocks::take(const QString& name) {
     if (held_.count(name)) return true;
     const QString path = lockPath(name);
-    if (path.isEmpty()) return true;
+    if (path.isEmpty()) {
+        sayNoLockFolder();
+        return true;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return true;
+    if (fd < 0) {
+        sayNoLockFolder();
+        return true;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool heldElsewhere = errno == EWOULDBLOCK;
         ::close(fd);
@@ -128,30 +218,36 @@ WindowSearch::WindowSearch() { x11_ = QGuiApplication::platformName() == QLatin1
 WindowSearch::~WindowSearch() = default;
 
 QString WindowSearch::lockPath(const QString& caption) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath() + QStringLiteral("/fixturesaver-%1").arg(getuid());
-    QDir().mkpath(folder);
-    const QByteArray hash = QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return folder + QStringLiteral("/fixturesaver-window-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+    // One file for every caption that compares equal.
+    return lockFileIn(privateLockFolder(), QStringLiteral("fixturesaver-window"), caption.toCaseFolded());
 }
 
 bool WindowSearch::exists(const QString& caption) {
     if (x11_) return x11CaptionExists(x11Connection(), caption);
-    if (held_.count(caption)) return true;
-    QLockFile probe(lockPath(caption));
+    const QString key = caption.toCaseFolded();
+    if (held_.count(key)) return true;
+    const QString path = lockPath(caption);
+    if (path.isEmpty()) return false;
+    QLockFile probe(path);
     probe.setStaleLockTime(0);  // an old lock of a live saver is not stale
-    if (!probe.tryLock(0)) return true;  // held by a live process: its window is up
-    probe.unlock();
-    return false;
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    // Held by a live process: its window is up. A lock that cannot be made tells nothing.
+    return probe.error() == QLockFile::LockFailedError;
 }
 
 void WindowSearch::claim(const QString& caption) {
-    if (x11_ || caption.isEmpty() || held_.count(caption)) return;
-    auto lock = std::make_unique<QLockFile>(lockPath(caption));
+    const QString key = caption.toCaseFolded();
+    if (x11_ || caption.isEmpty() || held_.count(key)) return;
+    const QString path = lockPath(caption);
+    if (path.isEmpty()) return;
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);  // only a dead holder's lock is stale, however old
-    if (lock->tryLock(0)) held_[caption] = std::move(lock);
+    if (lock->tryLock(0)) held_[key] = std::move(lock);
 }
 
-void WindowSearch::release(const QString& caption) { held_.erase(caption); }
+void WindowSearch::release(const QString& caption) { held_.erase(caption.toCaseFolded()); }
 
 }  // namespace fs::qt

@@ -1,7 +1,8 @@
 // Whether a top-level window of any program bears a caption. On X11 the window tree and the
 // window manager's client list answer, through WM_NAME and _NET_WM_NAME. Without X11 (Wayland,
-// offscreen) no program's windows can be listed, so a per-user lock in the runtime folder,
-// held while one of our windows bears the caption, stands in for the window.
+// offscreen) no program's windows can be listed, so a lock in the user's private folder, held
+// while one of our windows on this display bears the caption, stands in for the window.
+// Captions compare regardless of case, as Windows' own search does.
 #pragma once
 
 #include <QString>
@@ -13,9 +14,22 @@ class QLockFile;
 
 namespace fs::qt {
 
-// Locks that end with the process: flock on a file in the user's runtime folder
-// (XDG_RUNTIME_DIR, or the private folder Qt makes in its place when that is not set). Where no
-// such folder can be had, no lock is taken and the caption test alone decides.
+// The one caption rule: equal regardless of case.
+bool sameCaption(const QString& a, const QString& b);
+
+// What tells this session from the user's others: the host, the Qt platform and the display
+// the windows go to (the X display, or the Wayland socket).
+QString sessionKey();
+
+// The user's private folder for locks: XDG_RUNTIME_DIR when it is a folder of this user's alone
+// (not a link, mode 0700), else the program's folder in the user's cache folder, made 0700.
+// Empty when neither can be had. Never a shared folder such as /tmp, where another user could
+// make the name first.
+QString privateLockFolder();
+
+// Locks that end with the process: flock on a file of this session's in the user's private
+// folder. Where no such folder can be had, no lock is taken (and standard error says so) and the
+// caption test alone decides.
 class InstanceLocks {
 public:
     InstanceLocks() = default;

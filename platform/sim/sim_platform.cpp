@@ -1,5 +1,7 @@
 #include "platform/sim/sim_platform.h"
 
+#include "platform/captions.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -120,9 +122,10 @@ void SimPlatform::showCursor(bool show) {
 }
 
 bool SimPlatform::topLevelWindowExists(const std::string& caption) {
-    if (std::find(config_.windows.begin(), config_.windows.end(), caption) != config_.windows.end()) return true;
+    for (const std::string& other : config_.windows)
+        if (sameCaption(other, caption)) return true;
     for (Form* f : host_.openForms())
-        if (f->caption() == caption) return true;
+        if (sameCaption(f->caption(), caption)) return true;
     return false;
 }
 

@@ -123,7 +123,9 @@ TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
         form.setCaption(caption);
         platform->showForm(form);
         EXPECT_TRUE(platform->topLevelWindowExists(caption));
+        EXPECT_TRUE(platform->topLevelWindowExists("screensaver MAIN form")) << "captions compare regardless of case";
         EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main"));
+        EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main Form 2"));
         // Another saver sees the lock, as a second process would.
         QLockFile other(qt::WindowSearch::lockPath(QString::fromStdString(caption)));
         EXPECT_FALSE(other.tryLock(0));
@@ -211,6 +213,49 @@ TEST_F(Services, TheUserSettingsFolderIsReadFromTheEnvironmentEachTime) {
     const char* home = std::getenv("HOME");
     EXPECT_EQ(platform->userSettingsFolder(), home ? std::string(home) + "/.config/halmoor-fc-screensaver" : "");
     ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+}
+
+// The locks live only in a folder of the user's alone. A runtime folder that is open to others,
+// another user's, or a link is passed over for the user's cache folder, made 0700 with its
+// parents; nothing is ever put under a name another user could have made first.
+TEST_F(Services, TheLocksLiveOnlyInAFolderOfTheUsersAlone) {
+    namespace stdfs = std::filesystem;
+    const std::string saved = qgetenv("XDG_RUNTIME_DIR").toStdString();
+    const std::string savedCache = qgetenv("XDG_CACHE_HOME").toStdString();
+    const std::string cache = folder.file("cache");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+    const std::string own = folder.file("cache/halmoor-fc-screensaver");
+    stdfs::create_directory(folder.file("open"));
+    stdfs::permissions(folder.file("open"), stdfs::perms::owner_all | stdfs::perms::others_all);
+    stdfs::create_directory(folder.file("private"));
+    stdfs::permissions(folder.file("private"), stdfs::perms::owner_all);
+    stdfs::create_directory_symlink(folder.file("private"), folder.file("link"));
+    stdfs::create_directory(folder.file("theirs"));
+    stdfs::permissions(folder.file("theirs"), stdfs::perms::owner_all);
+    const bool canGiveAway = ::geteuid() == 0 && ::chown(folder.file("theirs").c_str(), 65534, 65534) == 0;
+    const struct {
+        const char* name;
+        std::string runtime, expected;
+    } cases[] = {
+        {"a private runtime folder", folder.file("private"), folder.file("private")},
+        {"one open to others", folder.file("open"), own},
+        {"a link to a private one", folder.file("link"), own},
+        {"none", "", own},
+        {"another user's", canGiveAway ? folder.file("theirs") : folder.file("open"), own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime.empty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(c.runtime));
+        EXPECT_EQ(qt::privateLockFolder().toStdString(), c.expected);
+        const QString lock = qt::InstanceLocks::lockPath(QStringLiteral("halmoor-adapter-test-lock"));
+        EXPECT_TRUE(lock.startsWith(QString::fromStdString(c.expected) + QLatin1Char('/'))) << lock.toStdString();
+    }
+    EXPECT_EQ(stdfs::status(cache).permissions() & stdfs::perms::all, stdfs::perms::owner_all);
+    EXPECT_EQ(stdfs::status(own).permissions() & stdfs::perms::all, stdfs::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(saved));
+    if (savedCache.empty()) qunsetenv("XDG_CACHE_HOME");
+    else qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(savedCache));
 }
 
 }  // namespace

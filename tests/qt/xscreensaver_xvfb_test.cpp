@@ -184,6 +184,13 @@ TEST_F(HostWindow, TheSaverDrawsIntoItAndLeavesPointerInputAndEndingToTheHost) {
     EXPECT_GT(t.black * 2, t.all) << "and draws into its own window, given by -window-id";
     stop(second);
 
+    // Nor does a hosted saver (a preview) stop the ordinary saver: its window inside the host
+    // bears no caption, so "/s" finds no saver and goes on full-screen.
+    const pid_t full = start({g_program, "/s"}, "");
+    ASSERT_GT(full, 0);
+    EXPECT_EQ(waitFor(full, std::chrono::milliseconds(2500)), -1) << "the hosted saver stopped a saver";
+    stop(full);
+
     stop(saver);
     EXPECT_NE(waitFor(saver, std::chrono::milliseconds(0)), -2);
     saver = -1;

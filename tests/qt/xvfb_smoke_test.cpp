@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -138,6 +139,72 @@ TEST(XvfbSmoke, TwoSaversStartedAtOnceGiveOneSaver) {
         const auto gone = Clock::now() + std::chrono::seconds(3);
         while (!saverWindows().empty() && Clock::now() < gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// A foreign window whose caption differs from the saver's only in case counts as a saver, as
+// Windows' own search finds it; a caption that differs otherwise does not.
+TEST(XvfbSmoke, AWindowCaptionedInAnotherCaseStopsASaverAndOneWithMoreDoesNot) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    for (const auto& [caption, stops] : {std::pair<std::string, bool>{"screensaver MAIN form", true},
+                                         std::pair<std::string, bool>{"Screensaver Main Form 2", false}}) {
+        SCOPED_TRACE(caption);
+        const xcb_window_t w = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(caption.size()), caption.data());
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        const pid_t saver = start({g_program, "/s"});
+        ASSERT_GT(saver, 0);
+        const int status = waitFor(saver, std::chrono::milliseconds(2500));
+        if (stops) {
+            EXPECT_EQ(status, 0) << "the saver did not end at once";
+        } else {
+            EXPECT_EQ(status, -1) << "the saver was stopped";
+            fs::test::stopProcess(saver);
+        }
+        xcb_destroy_window(c, w);
+        xcb_flush(c);
+    }
+    xcb_disconnect(c);
+}
+
+// The lock is one for each display, not for each user: a saver of the same user on another X
+// display (another session) leaves this one free to start, and two on this display still give one.
+TEST(XvfbSmoke, ASaverOfAnotherSessionDoesNotStopOneHere) {
+    ASSERT_FALSE(g_program.empty()) << "give the path of fixturesaver";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string xvfb = output("command -v Xvfb");
+    ASSERT_FALSE(xvfb.empty()) << "no Xvfb";
+    const pid_t server = fs::test::startProcess({xvfb.substr(0, xvfb.find('\n')), "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    ASSERT_GT(server, 0);
+    ::close(fds[1]);
+    std::string number;
+    char ch;
+    while (::read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    ::close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "the other display did not start";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+    env.push_back("DISPLAY=:" + number);
+    const pid_t there = fs::test::startProcess({g_program, "/s"}, env);
+    ASSERT_GT(there, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(waitFor(there, std::chrono::milliseconds(0)), -1) << "the saver of the other session did not start";
+
+    const pid_t here = start({g_program, "/s"});
+    ASSERT_GT(here, 0);
+    EXPECT_EQ(waitFor(here, std::chrono::milliseconds(2500)), -1) << "the other session's saver stopped this one";
+    fs::test::stopProcess(here);
+    fs::test::stopProcess(there);
+    fs::test::stopProcess(server);
 }
 
 // Xvfb cannot plug in a monitor, but RandR can give its one output another mode: the screen the

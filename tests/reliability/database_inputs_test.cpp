@@ -7,6 +7,11 @@
 #include <functional>
 #include <optional>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "database/database_text.h"
 #include "database/load_failure.h"
 #include "isolation.h"
@@ -206,6 +211,13 @@ const Row kRows[] = {
          return t.path();
      },
      errorBox(FailureCode::NotAFile), {}},
+    {"FifoInsteadOfFile", "a FIFO named halmoor.sdf that nobody writes to",
+     [](TempFolder& t) {
+         // Opening it without O_NONBLOCK would wait for a writer for ever.
+         ::mkfifo(t.file(ID::DATABASE_FILE).c_str(), 0644);
+         return t.path();
+     },
+     errorBox(FailureCode::NotAFile), {}},
     {"ReadFails", "the system fails to read the file (a link to a file that cannot be read)",
      [](TempFolder& t) {
          // Reading this file fails with EIO, for root as well.
@@ -297,6 +309,49 @@ TEST(BadDatabase, AReadOnlyProgramFolderLoadsNormally) {
         },
         scenario);
     if (!r.ran) GTEST_SKIP() << "cannot make a read-only folder here: " << r.skipped;
+    EXPECT_EQ(r.report, "");
+}
+
+// A FIFO and a good database swapped in a loop at the database's name: every start ends its
+// load at once, with the catalogue or the not-a-file box, and never waits for a writer.
+TEST(BadDatabase, AFifoSwappedWithTheFileInALoopNeverStallsAStart) {
+    TempFolder temp;
+    const std::string database = temp.file(ID::DATABASE_FILE);
+    temp.write("good.sdf", goodBytes());
+    ASSERT_EQ(::mkfifo(temp.file("fifo").c_str(), 0644), 0);
+    const pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        // Each turn puts one or the other at the name; only this child ever writes the folder.
+        for (;;) {
+            for (const char* which : {"good.sdf", "fifo"})
+                if (::link(temp.file(which).c_str(), (database + ".next").c_str()) == 0)
+                    ::rename((database + ".next").c_str(), database.c_str());
+        }
+    }
+    const std::string folder = temp.path();
+    const test::ChildResult r = test::runInChild(
+        [] {
+            alarm(20);  // a start that waits for a writer never comes back
+            return std::string();
+        },
+        [folder] {
+            test::Checks checks;
+            int loaded = 0, refused = 0;
+            for (int start = 0; start < 150; ++start) {
+                const test::SaverStart seen = test::loadAsTheSaverDoes(folder);
+                if (seen.boxes.empty() && seen.catalogue.fixtureCount == 2) ++loaded;
+                else if (seen.boxes.size() == 1 &&
+                         seen.boxes[0]["text"].asString().find("Error code: " + std::to_string(FailureCode::NotAFile)) !=
+                             std::string::npos)
+                    ++refused;
+            }
+            checks.expect(loaded + refused == 150, std::to_string(150 - loaded - refused) + " starts saw something else");
+            return checks.report();
+        });
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    ASSERT_TRUE(r.ran) << r.skipped;
     EXPECT_EQ(r.report, "");
 }
 

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,14 +230,14 @@ private:
 
 TEST(HostileDownload, TwoRunsAtOnceLeaveOneWholeDatabaseAndSaySoTruly) {
     TempFolder downloads, windows;
-    // A large download (64 MiB) and a small one: the small copy ends while the large one is
-    // still being written.
+    // A large download (48 MiB, within the largest database Gradewell takes) and a small one:
+    // the small copy ends while the large one is still being written.
     const std::string large = downloads.file("large.sdf");
     {
         std::ofstream out(large, std::ios::binary);
         out << "halmoor\r\n";
         const std::string chunk(1 << 20, 'L');
-        for (int i = 0; i < 64; ++i) out << chunk;
+        for (int i = 0; i < 48; ++i) out << chunk;
     }
     downloads.write("small.sdf", "halmoor\r\nthe small one\r\n");
     const std::string small = downloads.file("small.sdf");
@@ -312,7 +314,7 @@ TEST(HostileDownload, ACopyKilledHalfWayLeavesTheOldDatabaseAndTheNextSuccessCle
         std::ofstream out(large, std::ios::binary);
         out << "halmoor\r\n";
         const std::string chunk(1 << 20, 'L');
-        for (int i = 0; i < 512; ++i) out << chunk;
+        for (int i = 0; i < 60; ++i) out << chunk;  // within the largest database Gradewell takes
     }
     const auto leftovers = [w] {
         std::vector<std::string> found;
@@ -321,27 +323,32 @@ TEST(HostileDownload, ACopyKilledHalfWayLeavesTheOldDatabaseAndTheNextSuccessCle
         return found;
     };
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        RecordedPort port(large, windows.path());
-        entryRoutine(port);
-        _exit(0);
-    }
-    // Killed once its temporary copy holds some bytes, long before 512 MiB are written.
-    bool caught = false;
-    for (int i = 0; i < 20000 && !caught; ++i) {
-        for (const std::string& name : leftovers()) {
-            std::error_code ec;
-            if (stdfs::file_size(windows.file(name), ec) > 0 && !ec) caught = true;
+    // Killed once its temporary copy holds some bytes. A copy of 60 MiB may finish before the
+    // kill arrives; then it is tried again.
+    bool killedUnderWay = false;
+    for (int attempt = 0; attempt < 20 && !killedUnderWay; ++attempt) {
+        windows.write("halmoor.sdf", kInstalled);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RecordedPort port(large, windows.path());
+            entryRoutine(port);
+            _exit(0);
         }
-        if (!caught) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        bool caught = false;
+        for (int i = 0; i < 20000 && !caught; ++i) {
+            for (const std::string& name : leftovers()) {
+                std::error_code ec;
+                if (stdfs::file_size(windows.file(name), ec) > 0 && !ec) caught = true;
+            }
+            if (!caught) std::this_thread::yield();
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killedUnderWay = caught && WIFSIGNALED(status) && !leftovers().empty();
     }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(caught) << "the copy was never seen under way";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it was killed";
+    ASSERT_TRUE(killedUnderWay) << "the copy was never killed under way";
 
     EXPECT_EQ(windows.read("halmoor.sdf"), kInstalled) << "the old database did not stay whole";
     ASSERT_EQ(leftovers().size(), 1u) << "the killed copy left no partial file";
@@ -374,6 +381,108 @@ TEST(HostileDownload, AShortNameOf251CharactersIsInstalledAnd252AreRefused) {
     downloads.write("download.sdf", std::string(252, 'n') + "\r\nrest\r\n");
     EXPECT_EQ(runOn(downloads.file("download.sdf"), windows.path()), failureTitle());
     EXPECT_TRUE(fs::test::snapshot(windows.path()).empty());
+}
+
+
+
+// ---- Run with root's rights for a user (pkexec): root's rights never reach the download.
+
+struct ForUserRow {
+    const char* name;
+    std::function<std::string(TempFolder&)> make;  // the download's path
+    const char* title;                              // the box shown
+    const char* words;                              // in the failure's description, or nullptr
+};
+
+const ForUserRow kForUserRows[] = {
+    {"FileOnlyRootMayRead",
+     [](TempFolder& d) {
+         d.write("topsecret.sdf", "topsecret2\r\nroot's own\r\n");
+         ::chmod(d.file("topsecret.sdf").c_str(), 0600);
+         return d.file("topsecret.sdf");
+     },
+     "Screensaver upgrade", "Permission denied"},
+    {"FileInAFolderOnlyRootMayEnter",
+     [](TempFolder& d) {
+         stdfs::create_directory(d.file("private"));
+         ::chmod(d.file("private").c_str(), 0700);
+         d.write("private/club.sdf", "topsecret2\r\n");
+         ::chmod(d.file("private/club.sdf").c_str(), 0644);
+         return d.file("private/club.sdf");
+     },
+     "Screensaver upgrade", "Permission denied"},
+    {"DeviceNodeOnlyRootMayOpen",
+     [](TempFolder& d) {
+         ::mknod(d.file("zero").c_str(), S_IFCHR | 0600, makedev(1, 5));
+         return d.file("zero");
+     },
+     "Screensaver upgrade", "it is not a regular file"},
+    {"SparseDownloadOfThreeGigabytes",
+     [](TempFolder& d) {
+         d.write("huge.sdf", "topsecret2\r\n");
+         if (::truncate(d.file("huge.sdf").c_str(), off_t{3} << 30) != 0) return std::string("/no/sparse/file");
+         return d.file("huge.sdf");
+     },
+     "Screensaver upgrade", "larger than 64 MB"},
+    {"FileTheUserMayRead",
+     [](TempFolder& d) {
+         d.write("club.sdf", "topsecret2\r\nthe user's download\r\n");
+         return d.file("club.sdf");
+     },
+     "Screensaver upgraded!", nullptr},
+};
+
+void PrintTo(const ForUserRow& row, std::ostream* os) { *os << row.name; }
+
+class DownloadForAUser : public ::testing::TestWithParam<ForUserRow> {};
+
+// The install folder is root's alone (0700): a success shows that only the download was read
+// with the user's rights, and the destination written with root's.
+TEST_P(DownloadForAUser, IsReadWithTheUsersRightsAndOnlyTheDestinationWithRoots) {
+    if (!fs::test::runningAsRoot()) GTEST_SKIP() << "takes on another user's rights, which needs root";
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody here";
+    const unsigned uid = nobody->pw_uid;
+    TempFolder downloads, windows;
+    ::chmod(downloads.path().c_str(), 0755);
+    ::chmod(windows.path().c_str(), 0700);
+    const ForUserRow row = GetParam();
+    const std::string folder = windows.path();
+    TempFolder* d = &downloads;
+    inChildWithin(20, [row, d, folder, uid] {
+        fs::test::Checks checks;
+        const std::string command = row.make(*d);
+        openDownloadsAs(uid);
+        RecordedPort port(command, folder);
+        const Outcome outcome = entryRoutine(port);
+        checks.expect(onlyTitle(port) == row.title, "box: " + onlyTitle(port));
+        if (row.words)
+            checks.expect(port.boxes.size() == 1 && port.boxes[0].text.find(row.words) != std::string::npos,
+                          "the failure does not say \"" + std::string(row.words) + "\"");
+        const bool installed = stdfs::exists(stdfs::path(folder) / "topsecret2.sdf");
+        checks.expect(installed == (row.words == nullptr), installed ? "installed" : "not installed");
+        checks.expect((outcome == Outcome::Installed) == installed, "the outcome does not tell what was installed");
+        checks.expect(geteuid() == 0 && getegid() == 0, "root's rights were not given back");
+        return checks.report();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DownloadForAUser, ::testing::ValuesIn(kForUserRows), fs::test::RowName());
+
+TEST(HostileDownload, AnUnknownInvokingUserOpensNothing) {
+    if (!fs::test::runningAsRoot()) GTEST_SKIP() << "takes on another user's rights, which needs root";
+    TempFolder downloads, windows;
+    ::chmod(downloads.path().c_str(), 0755);
+    downloads.write("club.sdf", "halmoor\r\n");
+    const std::string command = downloads.file("club.sdf"), folder = windows.path();
+    inChildWithin(20, [command, folder] {
+        fs::test::Checks checks;
+        openDownloadsAs(0xFFFFFFFEu);
+        RecordedPort port(command, folder);
+        checks.expect(entryRoutine(port) == Outcome::NotInstalled, "installed for nobody known");
+        checks.expect(onlyTitle(port) == failureTitle(), "box: " + onlyTitle(port));
+        return checks.report();
+    });
 }
 
 }  // namespace

@@ -111,8 +111,26 @@ TEST(EntryRoutine, SecondSaverEndsSilentlyWhileASaverWindowExists) {
     EXPECT_EQ(o.mode, "");
     ASSERT_EQ(o.events.size(), 1u);
     EXPECT_EQ(o.events[0]["kind"].asString(), "exit");
-    // Only the exact caption counts.
-    EXPECT_EQ(runEntry("/s", nullptr, {"Screensaver Main Form 2"}).mode, "saver");
+}
+
+// The caption compares regardless of case, as Windows' own search does; otherwise exactly.
+TEST(EntryRoutine, AnyWindowWhoseCaptionDiffersOnlyInCaseStopsASecondSaver) {
+    const struct {
+        const char* caption;
+        bool stops;
+    } cases[] = {
+        {"screensaver main form", true},
+        {"SCREENSAVER MAIN FORM", true},
+        {"sCREENSAVER mAIN fORM", true},
+        {"Screensaver Main Form 2", false},
+        {"Screensaver Main For", false},
+        {" Screensaver Main Form", false},
+        {"Screensaver  Main Form", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(runEntry("/s", nullptr, {c.caption}).mode, c.stops ? "" : "saver");
+    }
 }
 
 // Two starts at the same moment: neither finds a window yet, and the one that comes second to

@@ -395,6 +395,28 @@ TEST(SettingsSave, AUserFolderItMakesIsTheUsersAlone) {
     EXPECT_EQ(std::filesystem::status(places.user).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
 }
+
+// Under umask 000 (a service, a careless profile) every folder the save makes is the user's
+// alone, the missing parents too; a folder that was there keeps its own mode.
+TEST(SettingsSave, EveryFolderItMakesIsTheUsersAloneWhateverTheUmask) {
+    Places places;
+    std::filesystem::remove(places.program);
+    put(places.program, "not a folder");
+    std::filesystem::permissions(places.home, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec);
+    const std::string config = places.home + "/.config", user = config + "/halmoor-fc-screensaver";
+    const mode_t before = ::umask(0);
+    const bool saved = saveConfigFile(SettingsFolders{places.program, user}, "12");
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    const auto mode = [](const std::string& path) {
+        return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+    };
+    EXPECT_EQ(mode(config), std::filesystem::perms::owner_all);
+    EXPECT_EQ(mode(user), std::filesystem::perms::owner_all);
+    EXPECT_EQ(mode(places.home), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec);
+}
 #endif
 
 }  // namespace
