@@ -21,6 +21,7 @@
 #include "settings/setup_window.h"
 #include "settings/web_actions.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/gdi_text.h"
 #include "startup/entry.h"
 #include "startup/identity.h"
 
@@ -859,7 +860,8 @@ int record(const std::string& commandText) {
 int main() {
     // Rectangles and pixels in the desktop's own pixels, whatever the DPI.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    const std::string commandText = fs::win32::commandText(GetCommandLineA());
+    const std::string commandText =
+        fs::win32::toWindows1252(fs::win32::commandText(GetCommandLineW(), fs::win32::ownModulePaths()));
     if (commandText.rfind("record ", 0) == 0) return record(commandText);
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
