@@ -116,10 +116,11 @@ bool saveConfigFile(const SettingsFolders& folders, const std::string& text) {
     if (writeConfigFile(folder, text)) return true;
     if (folder != folders.program || folders.user.empty()) return false;
     std::error_code ec;
-    const bool existed = std::filesystem::exists(folders.user, ec);
-    std::filesystem::create_directories(folders.user, ec);
+    const std::filesystem::path user = pathOf(folders.user);
+    const bool existed = std::filesystem::exists(user, ec);
+    std::filesystem::create_directories(user, ec);
     // A settings folder we make is the user's alone, as the XDG rules ask.
-    if (!existed && !ec) std::filesystem::permissions(folders.user, std::filesystem::perms::owner_all, ec);
+    if (!existed && !ec) std::filesystem::permissions(user, std::filesystem::perms::owner_all, ec);
     return writeConfigFile(folders.user, text);
 }
 

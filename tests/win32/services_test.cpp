@@ -168,7 +168,7 @@ TEST_F(ProgramStart, StartsAProgramWhosePathHasBlanksAndGivesItsId) {
     GetSystemDirectoryA(system, MAX_PATH);
     const auto installer = folder / "a b" / "setup marrowfen.exe";
     std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", installer);
-    EXPECT_GT(platform.startProgram(installer.string()), 0);
+    EXPECT_GT(platform.startProgram(installer.string()).process, 0);
 }
 
 TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram) {
@@ -176,8 +176,9 @@ TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram)
     GetSystemDirectoryA(system, MAX_PATH);
     // A command line split at its blanks would start "a.exe" here.
     std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", folder / "a.exe");
-    EXPECT_EQ(platform.startProgram((folder / "a b" / "missing.exe").string()), 0);
-    EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe"), 0);
+    EXPECT_EQ(platform.startProgram((folder / "a b" / "missing.exe").string()).process, 0);
+    EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe").process, 0);
+    EXPECT_FALSE(platform.startProgram((folder / "a b" / "missing.exe").string()).declined);
 }
 
 TEST_F(Services, DateOrderFollowsTheUsersShortDateFormat) {
