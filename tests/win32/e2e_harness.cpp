@@ -875,6 +875,18 @@ void unicodeFolders() {
     check(saver.waitExit(10000, 1) == 0, "OK did not close the dialog and end the program");
     check(readFile(programFile) == "9\r\n", "the program folder's file does not hold 9");
 
+    // Where the program folder's file cannot be written (a folder stands in its place), OK makes
+    // the user's folders, whose names hold those letters, and saves there.
+    stdfs::remove(programFile);
+    stdfs::create_directories(programFile);
+    stdfs::remove_all(profile / "AppData" / "Roaming" / FS_ID_PUBLISHER_FOLDER);
+    dialog = openSettings(saver);
+    typeInto(delayBox(dialog), "11");
+    press(buttonNamed(dialog, "&OK"));
+    check(saver.waitExit(10000, 2) == 0, "OK did not close the dialog and end the program");
+    check(readFile(userFile) == "11\r\n", "the user's own file, in folders OK made, does not hold 11");
+    stdfs::remove_all(programFile);
+
     // The database: its edition, read from the folder, goes into the upgrade address.
     const int version = fs::readDatabaseVersion(ownFolder());
     check(version > 0, "the sample database beside the harness has no edition");
@@ -888,7 +900,7 @@ void unicodeFolders() {
                                      "&dn=" + ProductIdentity::devname;
         check(opened == expected, "the shell was asked to open \"" + opened + "\", not \"" + expected + "\"");
         PostMessageA(dialog, WM_CLOSE, 0, 0);
-        check(saver.waitExit(10000, 2) == 0, "the close button did not end the program");
+        check(saver.waitExit(10000, 3) == 0, "the close button did not end the program");
     }
 
     // The saver loads the database and shows its pictures; no box says anything went wrong.
