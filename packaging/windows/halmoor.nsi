@@ -121,11 +121,12 @@ Section "!${PRODUCT_NAME}" SecProgram
   ; neither see every account's choice nor change it: a file of an earlier name that is there
   ; becomes the current saver and stays until the uninstall (listed beside it), so nobody's
   ; choice names a missing file. None is made anew. One in use is left as it is.
+  ; CopyFileW fails without a word on a file in use, where the shell's copy would ask.
   ${If} ${FileExists} "$WINDIR\${EARLIER_SAVER_FILE}"
-    CopyFiles /SILENT "$WINDIR\${SAVER_FILE}" "$WINDIR\${EARLIER_SAVER_FILE}"
+    System::Call 'kernel32::CopyFileW(w "$WINDIR\${SAVER_FILE}", w "$WINDIR\${EARLIER_SAVER_FILE}", i 0) i .r0'
   ${EndIf}
   ${If} ${FileExists} "$WINDIR\${PREVIOUS_SAVER_FILE}"
-    CopyFiles /SILENT "$WINDIR\${SAVER_FILE}" "$WINDIR\${PREVIOUS_SAVER_FILE}"
+    System::Call 'kernel32::CopyFileW(w "$WINDIR\${SAVER_FILE}", w "$WINDIR\${PREVIOUS_SAVER_FILE}", i 0) i .r0'
   ${EndIf}
 !endif
   File "/oname=Gradewell.exe" "${GRADEWELL_EXE}"
