@@ -9,7 +9,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     fs::FixtureSaverProgram program(platform, GetTickCount64());
     // The command text is shown back in a message, so it is taken as the program's texts are:
     // Windows-1252, from the UTF-16 command line, whatever the system's code page.
-    program.run(fs::win32::commandText(fs::win32::toWindows1252(GetCommandLineW())));
+    program.run(fs::win32::toWindows1252(fs::win32::commandText(GetCommandLineW(), fs::win32::ownModulePaths())));
     platform.entryReturned();
     return platform.runMessageLoop();
 }

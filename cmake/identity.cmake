@@ -29,11 +29,26 @@ string(TOLOWER "${FS_SCREENSAVER_NAME}" fs_package_name)
 string(REGEX REPLACE "[^a-z0-9]+" "-" fs_package_name "${fs_package_name}")
 string(REGEX REPLACE "^-|-$" "" fs_package_name "${fs_package_name}")
 set(FS_PACKAGE_NAME "${fs_package_name}" CACHE STRING "Name of the installed package, its folder and its launchers")
+# The screen saver's installed file on Windows: an 8.3 name without blanks. Windows starts a
+# saver by a command line it does not quote, and where the volume keeps no 8.3 aliases a long
+# name with blanks would be cut at its first blank; and the Screen Saver control panel lists a
+# saver with an 8.3 name by its string resource 1, the product's name. Kept from now on: every
+# account's chosen saver names it.
+set(FS_SAVER_FILE "${FS_DEVNAME}.scr" CACHE STRING "File name of the installed Windows screen saver (8.3, no blanks)")
+string(REGEX REPLACE "\\.[^.]*$" "" fs_saver_stem "${FS_SAVER_FILE}")
+string(LENGTH "${fs_saver_stem}" fs_saver_stem_length)
+set(FS_SAVER_STEM "${fs_saver_stem}")
+if(NOT FS_SAVER_FILE MATCHES "^[A-Za-z0-9_-]+\\.[Ss][Cc][Rr]$" OR fs_saver_stem_length GREATER 8)
+  message(FATAL_ERROR "The installed screen saver's name is not an 8.3 name without blanks: '${FS_SAVER_FILE}'")
+endif()
+# Opens a downloaded database on Windows: runs as the user and starts Gradewell with elevation.
+set(FS_LAUNCHER_FILE "gradewell-open.exe" CACHE STRING "File name of the Windows launcher of Gradewell")
 # The version as Windows' version blocks take it: four whole numbers separated by commas.
 string(REGEX MATCHALL "[0-9]+" fs_version_parts "${FS_APP_VERSION}")
 list(APPEND fs_version_parts 0 0 0 0)
 list(SUBLIST fs_version_parts 0 4 fs_version_parts)
 string(JOIN "," FS_VERSION_COMMAS ${fs_version_parts})
+string(JOIN "." FS_VERSION_DOTS ${fs_version_parts})
 # Into the product's own build folder, also when another build adds the product (fuzz/).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/identity_values.h.in ${PROJECT_BINARY_DIR}/generated/identity_values.h @ONLY)
 # The identity as a library: linked by the code that reads identity_values.h.

@@ -31,12 +31,7 @@ if(WIN32)
   list(APPEND fs_version_numbers 0 0 0 0)
   list(SUBLIST fs_version_numbers 0 4 fs_version_numbers)
   list(JOIN fs_version_numbers "." fs_file_version)
-  # The installed screen saver carries the product's name (the Screen Saver control panel lists
-  # a saver with a long file name by that name), so the name must be a plain file name.
-  if(FS_SCREENSAVER_NAME MATCHES "[\\/:*?\"<>|]" OR FS_SCREENSAVER_NAME MATCHES "^[ .]|[ .]$")
-    message(FATAL_ERROR "The screensaver's name is not a Windows file name: '${FS_SCREENSAVER_NAME}'")
-  endif()
-  set(fs_saver_file "${FS_SCREENSAVER_NAME}.scr")
+  set(fs_saver_file "${FS_SAVER_FILE}")
 
   # Signing (Authenticode): given osslsigncode's options that name the certificate and its key
   # (a list, e.g. "-pkcs12;release.pfx;-readpass;password.txt", or "-certs;c.pem;-key;k.pem", or
@@ -45,6 +40,7 @@ if(WIN32)
   set(FS_SIGNING_OPTIONS "" CACHE STRING "osslsigncode options naming the code-signing certificate and key; empty: unsigned")
   set(FS_SIGNING_TIMESTAMP "" CACHE STRING "RFC 3161 time-stamp server the signatures are stamped by (keeps them valid after the certificate expires)")
   set(fs_gradewell_file $<TARGET_FILE:Gradewell>)
+  set(fs_launcher_file $<TARGET_FILE:gradewell_open>)
   if(TARGET fixturesaver_scr)
     set(fs_saver_source $<TARGET_FILE:fixturesaver_scr>)
   endif()
@@ -56,7 +52,7 @@ if(WIN32)
     set(fs_sign_depends ${fs_sign_script})
     # Signed copies go into the installer; the programs in the build tree stay as linked.
     set(fs_signed ${CMAKE_BINARY_DIR}/packaging/signed)
-    set(fs_programs Gradewell)
+    set(fs_programs Gradewell gradewell_open)
     if(TARGET fixturesaver_scr)
       list(APPEND fs_programs fixturesaver_scr)
     endif()
@@ -74,6 +70,7 @@ if(WIN32)
       list(APPEND fs_sign_depends ${fs_signed}/${program}.stamp)
     endforeach()
     set(fs_gradewell_file ${fs_signed}/$<TARGET_FILE_NAME:Gradewell>)
+    set(fs_launcher_file ${fs_signed}/$<TARGET_FILE_NAME:gradewell_open>)
     if(TARGET fixturesaver_scr)
       set(fs_saver_source ${fs_signed}/$<TARGET_FILE_NAME:fixturesaver_scr>)
     endif()
@@ -86,11 +83,14 @@ if(WIN32)
       "-DPUBLISHER=${FS_SCREENSAVER_COMPANY}"
       "-DVERSION=${PROJECT_VERSION}"
       "-DDEVNAME=${FS_DEVNAME}"
+      "-DSAVER_FILE=${FS_SAVER_FILE}"
+      "-DLAUNCHER_FILE=${FS_LAUNCHER_FILE}"
       "-DOUTFILE=${fs_installer}"
       "-DGRADEWELL_EXE=${fs_gradewell_file}"
+      "-DLAUNCHER_EXE=${fs_launcher_file}"
       "-DDATABASE=${fs_sample_database}"
       "-DSAMPLE_VERSION=${FS_SAMPLE_EDITION}")
-  set(fs_installer_depends Gradewell ${fs_nsi} ${fs_sample_database} ${fs_sign_depends})
+  set(fs_installer_depends Gradewell gradewell_open ${fs_nsi} ${fs_sample_database} ${fs_sign_depends})
   if(FS_SIGNING_OPTIONS)
     list(APPEND fs_nsis_defines "-DSIGN_COMMAND=\"${CMAKE_COMMAND}\" -P \"${fs_sign_script}\"")
   endif()
@@ -118,7 +118,7 @@ if(WIN32)
   add_custom_target(windows_installer DEPENDS ${fs_installer})
 
   # What the installer puts into the Windows directory, for its checks: name, tab, source.
-  set(fs_contents "Gradewell.exe\t${fs_gradewell_file}\n${FS_DATABASE_FILE}\t${fs_sample_database}\n")
+  set(fs_contents "Gradewell.exe\t${fs_gradewell_file}\n${FS_LAUNCHER_FILE}\t${fs_launcher_file}\n${FS_DATABASE_FILE}\t${fs_sample_database}\n")
   if(TARGET fixturesaver_scr)
     string(APPEND fs_contents "${fs_saver_file}\t${fs_saver_source}\n")
   endif()

@@ -27,18 +27,18 @@ bool isUnusableName(const std::error_code& ec) {
 // The open failed: tell from the file system what stands at the path.
 LoadFailure classifyOpenFailure(const std::string& folder, const std::string& path, int openErrno) {
     std::error_code ec;
-    const stdfs::file_status st = stdfs::status(stdfs::path(path), ec);
+    const stdfs::file_status st = stdfs::status(pathOf(path), ec);
     if (st.type() == stdfs::file_type::not_found) {
         std::error_code folderEc;
-        if (stdfs::is_directory(stdfs::path(folder.empty() ? "." : folder), folderEc))
-            return failure(FailureKind::FileNotFound, FailureCode::FileNotFound, "File not found: " + path);
-        return failure(FailureKind::NotAccessible, FailureCode::PathNotFound, "Path not found: " + folder);
+        if (stdfs::is_directory(pathOf(folder.empty() ? "." : folder), folderEc))
+            return failure(FailureKind::FileNotFound, FailureCode::FileNotFound, "File not found: " + displayPath(path));
+        return failure(FailureKind::NotAccessible, FailureCode::PathNotFound, "Path not found: " + displayPath(folder));
     }
     if (ec && isUnusableName(ec))
-        return failure(FailureKind::NotAccessible, FailureCode::BadFileName, "Bad file name: " + path);
+        return failure(FailureKind::NotAccessible, FailureCode::BadFileName, "Bad file name: " + displayPath(path));
     std::string reason = ec ? ec.message() : openErrno != 0 ? std::generic_category().message(openErrno) : "";
     return failure(FailureKind::Other, FailureCode::CannotOpen,
-                   "The database file " + path + " exists but could not be opened for reading" +
+                   "The database file " + displayPath(path) + " exists but could not be opened for reading" +
                        (reason.empty() ? std::string(".") : " (" + reason + ")."));
 }
 
@@ -47,12 +47,12 @@ LoadFailure classifyOpenFailure(const std::string& folder, const std::string& pa
 std::optional<LoadFailure> openDatabaseFile(const std::string& folder, std::ifstream& in) {
     const std::string path = fileInFolder(folder, ProductIdentity::DATABASE_FILE);
     std::error_code ec;
-    const stdfs::file_status st = stdfs::status(stdfs::path(path), ec);
+    const stdfs::file_status st = stdfs::status(pathOf(path), ec);
     // A folder opens for reading on some systems and then reads as an empty file; say what it is.
     if (!ec && stdfs::exists(st) && !stdfs::is_regular_file(st)) {
         const bool folderThere = stdfs::is_directory(st);
         return failure(FailureKind::Other, FailureCode::NotAFile,
-                       "Where the database file should be, " + path + " is " +
+                       "Where the database file should be, " + displayPath(path) + " is " +
                            (folderThere ? "a folder" : "not an ordinary file") + ".");
     }
     // The name may lead elsewhere by the time of the open (a FIFO swapped in): the open never
@@ -63,7 +63,7 @@ std::optional<LoadFailure> openDatabaseFile(const std::string& folder, std::ifst
     case StreamOpen::Folder:
     case StreamOpen::NotAFile:
         return failure(FailureKind::Other, FailureCode::NotAFile,
-                       "Where the database file should be, " + path + " is not an ordinary file.");
+                       "Where the database file should be, " + displayPath(path) + " is not an ordinary file.");
     case StreamOpen::Failed: break;
     }
     return classifyOpenFailure(folder, path, openErrno);

@@ -46,6 +46,12 @@ public:
     }
 };
 
+// What came of starting a program.
+struct ProgramStart {
+    std::int64_t process = 0;  // its process id; 0 when it did not start
+    bool declined = false;     // it asked for the user's consent (elevation), and the user refused
+};
+
 class Platform : public TextMeasurer {
 public:
     // The width and height of the primary screen in twips.
@@ -68,8 +74,8 @@ public:
     virtual void shellOpen(const Form* owner, const std::string& address) = 0;
 
     // Starts the program at `path` (a full path, never split at blanks) in a normal window,
-    // without arguments and without waiting. Returns its process id, or 0 when it failed.
-    virtual std::int64_t startProgram(const std::string& path) = 0;
+    // without arguments and without waiting: its process, or why there is none.
+    virtual ProgramStart startProgram(const std::string& path) = 0;
 
     // ShowCursor(true/false): one call raises or lowers the system's display count.
     virtual void showCursor(bool show) = 0;

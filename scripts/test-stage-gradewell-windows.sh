@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh base windows
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j 6 --target Gradewell upgrader_tests
+cmake --build --preset windows -j 6 --target Gradewell gradewell_open fs_window_texts upgrader_tests
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer prompts

@@ -61,13 +61,15 @@ void installerLaunch(Platform& platform) {
         return;
     // Past the question nothing may escape to the dialog: a start that throws counts as a
     // start that failed.
-    std::int64_t process = 0;
+    ProgramStart start;
     try {
-        process = platform.startProgram(installerPath(platform.programFolder()));
+        start = platform.startProgram(installerPath(platform.programFolder()));
     } catch (...) {
-        process = 0;
+        start = ProgramStart{};
     }
-    if (process == 0) platform.messageBox(installerMissingText(), installerMissingTitle(), MessageStyle::Information);
+    // A user who refused the installer's request for rights chose so; the file was there.
+    if (start.process == 0 && !start.declined)
+        platform.messageBox(installerMissingText(), installerMissingTitle(), MessageStyle::Information);
 }
 
 }  // namespace fs

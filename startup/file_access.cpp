@@ -1,5 +1,7 @@
 #include "startup/file_access.h"
 
+#include "startup/identity.h"
+
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -79,20 +81,39 @@ std::string randomBytes(std::size_t count) {
     return bytes;
 }
 
+// Paths are UTF-8 text; the system takes them in UTF-16, whatever the ANSI code page.
+std::wstring wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
 // A running write holds its file open unshared, so the exclusive open fails for it.
 void removeLeftovers(const std::string& folder, const std::string& fileName) {
-    WIN32_FIND_DATAA found{};
-    HANDLE search = FindFirstFileA((folder + "\\.~*").c_str(), &found);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide(folder + "\\.~*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     std::vector<std::string> names;
     do {
+        const std::string name = utf8(found.cFileName);
         if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-            isTemporaryFor(found.cFileName, fileName))
-            names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
+            isTemporaryFor(name, fileName))
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     for (const std::string& name : names) {
-        HANDLE h = CreateFileA((folder + "\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        HANDLE h = CreateFileW(wide(folder + "\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
@@ -101,8 +122,8 @@ void removeLeftovers(const std::string& folder, const std::string& fileName) {
 }  // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<std::string> contents;
     if (GetFileType(h) == FILE_TYPE_DISK) {
@@ -125,8 +146,8 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
 }
 
 bool canOpenForReading(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
     return true;
@@ -139,7 +160,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     HANDLE out = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < NAME_ATTEMPTS && out == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = folder + "\\" + temporaryNameFor(name);
-        out = CreateFileA(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        out = CreateFileW(wide(temporary).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
@@ -147,7 +168,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     DWORD written = 0;
     const bool ok = WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                     written == bytes.size() && FlushFileBuffers(out) &&
-                    MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    MoveFileExW(wide(temporary).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
@@ -155,7 +176,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     }
     CloseHandle(out);
     if (!ok) {
-        DeleteFileA(temporary.c_str());
+        DeleteFileW(wide(temporary).c_str());
         return false;
     }
     removeLeftovers(folder, name);
@@ -165,14 +186,14 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
 bool makePrivateFolders(const std::string& path) {
     // A new folder takes its parent's access rules, which already keep a user's profile private.
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+    std::filesystem::create_directories(pathOf(path), ec);
+    return std::filesystem::is_directory(pathOf(path), ec);
 }
 
 StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error) {
     // Windows has no FIFOs among files: a name that opens is a file, a folder fails to open.
     errno = 0;
-    in.open(path, std::ios::in | std::ios::binary);
+    in.open(pathOf(path), std::ios::in | std::ios::binary);
     error = errno;
     return in.is_open() ? StreamOpen::Opened : StreamOpen::Failed;
 }

@@ -151,6 +151,26 @@ void removeLeftovers(const std::string& folder, const FileIdentity& download) {
 
 }  // namespace
 
+// A download path in the extended-length form (\\?\C:\..., \\?\UNC\server\...), which opens paths
+// of 260 characters and more whatever the system's long-path setting. That form is taken
+// literally, so the path is made whole first (the current folder, "." and "..", "/"). A device
+// path (\\.\COM1, or CON, which becomes one) and one already in that form stay as they are.
+std::wstring extendedLengthPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return path;
+    full.resize(n);
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return path;
+}
+
 InputFile::~InputFile() { close(); }
 
 void InputFile::close() {
@@ -160,7 +180,7 @@ void InputFile::close() {
 
 InputFile::Opened InputFile::open(const std::string& path, std::error_code& error) {
     close();
-    const std::wstring wide = pathFromText(path).wstring();
+    const std::wstring wide = extendedLengthPath(pathFromText(path).wstring());
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Opened::Folder;
     // Shared, as the browser that saved it may still hold it.

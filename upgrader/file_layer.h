@@ -11,6 +11,13 @@
 
 namespace gradewell {
 
+#ifdef _WIN32
+// `path` in the extended-length form (\\?\C:\..., \\?\UNC\server\...) that opens paths of 260
+// characters and more: made whole first, since that form is taken literally. Device paths and
+// paths already in that form stay as they are; one that cannot be made whole too.
+std::wstring extendedLengthPath(const std::wstring& path);
+#endif
+
 // The download, open for reading.
 class InputFile {
 public:

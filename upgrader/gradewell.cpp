@@ -117,6 +117,12 @@ std::string unusableName(const std::string& name) {
     return {};
 }
 
+#ifdef _WIN32
+constexpr bool kDeviceNames = true;
+#else
+constexpr bool kDeviceNames = false;  // every name is a file's
+#endif
+
 std::string tooLongName() {
     return "The first line is longer than " + std::to_string(LONGEST_SHORT_NAME) +
            " characters: no short name that long can make a file name.";
@@ -192,6 +198,20 @@ TextResult windowsDirectory(Port& port) {
     return {std::string(buffer.data(), written), ""};
 }
 
+bool isReservedDeviceName(const std::string& name) {
+    // Windows also drops the blanks before the first dot when it looks for a device.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    std::string upper;
+    for (char c : stem) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) return false;
+    const std::string number = upper.substr(3);
+    if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return true;
+    // The superscripts one, two and three (U+00B9, U+00B2, U+00B3), in UTF-8.
+    return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 TextResult readFirstLine(const std::string& fileName) {
     InputFile file;
     if (std::string failure = openDownload(file, fileName); !failure.empty()) return failed(failure);
@@ -225,6 +245,10 @@ Outcome entryRoutine(Port& port) {
     if (shortName.text.find_first_of("\\/:") != std::string::npos) return refuse();
     if (!shortName.whole) return fail(tooLongName());
     if (std::string why = unusableName(shortName.text); !why.empty()) return fail(why);
+    // Windows opens the device for such a name and refuses the write as if rights were missing.
+    if (kDeviceNames && isReservedDeviceName(textFromFileBytes(shortName.text)))
+        return fail("The short name on the first line, " + shown(textFromFileBytes(shortName.text)) +
+                    ", is not a valid file name: Windows keeps it for a device.");
 
     const TextResult folder = windowsDirectory(port);
     if (!folder.ok()) return fail(folder.failure);

@@ -70,6 +70,11 @@ TextResult readFirstLine(const std::string& fileName);
 // or not a box could be shown.
 enum class Outcome { Installed, NotInstalled };
 
+// Whether a file named `name` followed by an extension would name one of Windows' devices (CON,
+// PRN, AUX, NUL, COM0-COM9, LPT0-LPT9 and the superscript COM and LPT ones), whatever the case and
+// whatever follows its first dot: such a file cannot be made. `name` is in the system's text form.
+bool isReservedDeviceName(const std::string& name);
+
 // The entry routine: installs the file named by the command text, tells the user how it went,
 // and returns when the user has confirmed the message.
 Outcome entryRoutine(Port& port);

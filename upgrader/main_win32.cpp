@@ -5,6 +5,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     gradewell::Win32Port port;
-    gradewell::entryRoutine(port);
-    return 0;
+    // The exit status tells what became of the download, as on Linux.
+    return gradewell::entryRoutine(port) == gradewell::Outcome::Installed ? 0 : 1;
 }

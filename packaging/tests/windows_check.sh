@@ -2,7 +2,9 @@
 # Checks the Windows installer under wine, in the prefix the stage script made for this run. The
 # cases run in this order and share the prefix:
 #   install               a silent install puts the files into C:\windows under their names and
-#                         registers Gradewell for .sdf, taking the default only where nobody had it
+#                         registers Gradewell's launcher for .sdf, taking the default only where
+#                         nobody had it; a saver under an earlier install's name becomes the current
+#                         one and stays, and none is made where there was none
 #   icons                 the installer and the programs it installed carry the crest in every size
 #   open_database         opening a database through the association runs Gradewell on it
 #   keeps_newer_database  a reinstall keeps a newer database and replaces an older one
@@ -185,19 +187,33 @@ run_uninstaller() {
 case $check in
 install)
     claim_sdf_for_other
-    # What an earlier install left under the build's name goes: it would be listed twice.
+    # What the first installs named the saver: some account's chosen saver may name it, so it
+    # must not go missing. The last release's name is not there, and is not made.
     printf 'earlier' >"$windows/fixturesaver.scr"
     run_installer
     while IFS=$'\t' read -r name source; do
         [[ -f "$windows/$name" ]] || fail "$name is not in C:\\windows"
         [[ -z "$source" ]] || cmp "$source" "$windows/$name" || fail "$name differs from $source"
     done <"$contents"
-    [[ ! -e "$windows/fixturesaver.scr" ]] || fail "the screen saver under its earlier name is still there"
     [[ -n "$(product_name)" ]] || fail "the uninstall entry has no name"
-    # The screen saver is installed under the product's name, which the control panel lists.
-    [[ -z "$saver" || "$saver" == "$(product_name).scr" ]] || fail "the screen saver is installed as '$saver'"
-    # The shell passes the path unquoted and whole: Gradewell takes its whole command text as the path.
-    expect_value "HKCR\\$progid\\shell\\open\\command" "" "\"C:\\windows\\Gradewell.exe\" %1"
+    if [[ -n "$saver" ]]; then
+        # Installed under an 8.3 name without blanks, which the control panel lists by string 1.
+        [[ "$saver" =~ ^[A-Za-z0-9_-]{1,8}\.scr$ ]] || fail "the screen saver is installed as '$saver'"
+        [[ "$saver" == "$devname.scr" ]] || fail "the screen saver is installed as '$saver', not $devname.scr"
+        cmp "$windows/$saver" "$windows/fixturesaver.scr" ||
+            fail "the screen saver under the earlier name fixturesaver.scr is not the current one"
+        [[ ! -e "$windows/$(product_name).scr" ]] || fail "an install made a saver under the last release's name"
+        # A saver under the last release's name is brought up to date as well, and stays.
+        printf 'previous' >"$windows/$(product_name).scr"
+        run_installer
+        cmp "$windows/$saver" "$windows/$(product_name).scr" ||
+            fail "the screen saver under the last release's name is not the current one"
+    fi
+    # The shell passes the path unquoted and whole to the launcher, which runs as the user and
+    # starts Gradewell elevated: both take their whole command text as the path.
+    launcher=$(awk -F'\t' '$1 ~ /^gradewell-open/ {print $1}' "$contents")
+    [[ -n "$launcher" ]] || fail "the installer has no launcher"
+    expect_value "HKCR\\$progid\\shell\\open\\command" "" "\"C:\\windows\\$launcher\" %1"
     # The other program keeps .sdf; Gradewell is offered beside it, and registered with what it opens.
     expect_value "$sdf_key" "" "$other_class"
     has_value "$open_with" "$progid" || fail "Gradewell is not offered for .sdf"
@@ -216,6 +232,9 @@ install)
     expect_no_value 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE
     # It asks for administrator rights in its manifest.
     grep -aq 'level="requireAdministrator"' "$installer" || fail "the installer does not ask for administrator rights"
+    # It draws itself at the display's scale rather than being stretched (ManifestDPIAware).
+    grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$installer" ||
+        fail "the installer's manifest is not DPI aware"
     ;;
 icons)
     # One brand: the installer and every program it installed carry the crest, in each size
@@ -403,6 +422,9 @@ uninstall)
     while IFS=$'\t' read -r file _; do
         [[ ! -e "$windows/$file" ]] || fail "$file is still in C:\\windows"
     done <"$contents"
+    for earlier in fixturesaver.scr "$name.scr"; do
+        [[ ! -e "$windows/$earlier" ]] || fail "the saver under the earlier name $earlier is still in C:\\windows"
+    done
     [[ ! -e "$windows/${devname}_config.ini" ]] || fail "the saved settings are still there"
     expect_no_key "$uninstall_key"
     expect_no_key "HKCR\\$progid"
@@ -450,7 +472,7 @@ signed)
     if verified "$PACKAGING_STATE/changed-setup.exe"; then fail "a changed installer still verifies"; fi
     # What it installs is signed: the uninstaller (written by the installer), the programs.
     wine "$signed_installer" /S || fail "the signed installer failed with $?"
-    for file in "$uninstaller" Gradewell.exe ${saver:+"$saver"}; do
+    for file in "$uninstaller" Gradewell.exe gradewell-open.exe ${saver:+"$saver"}; do
         verified "$windows/$file" || fail "the installed $file's signature does not verify"
     done
     # A signed program still runs: Gradewell started without a file refuses.

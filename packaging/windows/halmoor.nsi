@@ -4,7 +4,7 @@
 ;
 ; Built by CMake (target `windows_installer`), which passes every value below with -D:
 ;   PRODUCT_NAME PACKAGE_NAME PUBLISHER VERSION FILE_VERSION DEVNAME OUTFILE GRADEWELL_EXE
-;   DATABASE SAMPLE_VERSION
+;   LAUNCHER_EXE LAUNCHER_FILE SAVER_FILE DATABASE SAMPLE_VERSION
 ;   SAVER_SCR (optional: the screen saver is left out without it)
 ;   ICON      (optional: the installer's icon)
 ;   SIGN_COMMAND (optional: signs a file named by %1; the installer and its uninstaller are
@@ -18,6 +18,8 @@
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; Drawn at the display's scale rather than stretched by Windows.
+ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -26,15 +28,17 @@ RequestExecutionLevel admin
 !include "TextFunc.nsh"
 !include "WordFunc.nsh"
 
-!ifndef PRODUCT_NAME | PACKAGE_NAME | PUBLISHER | VERSION | FILE_VERSION | DEVNAME | OUTFILE | GRADEWELL_EXE | DATABASE | SAMPLE_VERSION
+!ifndef PRODUCT_NAME | PACKAGE_NAME | PUBLISHER | VERSION | FILE_VERSION | DEVNAME | OUTFILE | GRADEWELL_EXE | LAUNCHER_EXE | LAUNCHER_FILE | SAVER_FILE | DATABASE | SAMPLE_VERSION
   !error "halmoor.nsi is built by CMake, which defines the product's values"
 !endif
 
 !define DATABASE_FILE "${DEVNAME}.sdf"
-; The installed screen saver carries the product's name: the Screen Saver control panel lists a
-; saver with a long file name by that name. Earlier installs used the build's own name.
-!define SAVER_FILE "${PRODUCT_NAME}.scr"
+; The installed screen saver has an 8.3 name without blanks (SAVER_FILE): Windows starts a saver
+; by a command line it does not quote, and the Screen Saver control panel lists an 8.3 name by
+; the saver's string resource 1, the product's name. Earlier installs used the build's name and
+; then the product's name; an account's chosen saver may still name either.
 !define EARLIER_SAVER_FILE "fixturesaver.scr"
+!define PREVIOUS_SAVER_FILE "${PRODUCT_NAME}.scr"
 !define CONFIG_FILE "${DEVNAME}_config.ini"
 !define UNINSTALLER "${DEVNAME}-uninstall.exe"
 !define PROGID "${DEVNAME}.ClubDatabase"
@@ -45,10 +49,11 @@ RequestExecutionLevel admin
 !define APP_KEY "Software\${PUBLISHER}\${PRODUCT_NAME}"
 !define CAPABILITIES_KEY "${APP_KEY}\Capabilities"
 !define REGISTERED_APPLICATIONS "Software\RegisteredApplications"
-; What the shell runs to open a database. The %1 stays unquoted: Gradewell takes its whole
-; command text as the path, so quotes would become part of the name; the shell passes the long
-; path with its blanks and Gradewell keeps them.
-!define OPEN_COMMAND '"$WINDIR\Gradewell.exe" %1'
+; What the shell runs to open a database: the launcher, which runs as the user, starts Gradewell
+; with elevation and tells the user when that cannot be. The %1 stays unquoted: the launcher and
+; Gradewell take their whole command text as the path, so quotes would become part of the name;
+; the shell passes the long path with its blanks and they keep them.
+!define OPEN_COMMAND '"$WINDIR\${LAUNCHER_FILE}" %1'
 
 Name "${PRODUCT_NAME}"
 OutFile "${OUTFILE}"
@@ -112,10 +117,20 @@ Section "!${PRODUCT_NAME}" SecProgram
   SetOverwrite on
 !ifdef SAVER_SCR
   File "/oname=${SAVER_FILE}" "${SAVER_SCR}"
-  ; The same saver under the name an earlier install gave it would be listed twice.
-  Delete /REBOOTOK "$WINDIR\${EARLIER_SAVER_FILE}"
+  ; Any account may have chosen the saver under an earlier install's name, and the installer can
+  ; neither see every account's choice nor change it: a file of an earlier name that is there
+  ; becomes the current saver and stays until the uninstall (listed beside it), so nobody's
+  ; choice names a missing file. None is made anew. One in use is left as it is.
+  ; CopyFileW fails without a word on a file in use, where the shell's copy would ask.
+  ${If} ${FileExists} "$WINDIR\${EARLIER_SAVER_FILE}"
+    System::Call 'kernel32::CopyFileW(w "$WINDIR\${SAVER_FILE}", w "$WINDIR\${EARLIER_SAVER_FILE}", i 0) i .r0'
+  ${EndIf}
+  ${If} ${FileExists} "$WINDIR\${PREVIOUS_SAVER_FILE}"
+    System::Call 'kernel32::CopyFileW(w "$WINDIR\${SAVER_FILE}", w "$WINDIR\${PREVIOUS_SAVER_FILE}", i 0) i .r0'
+  ${EndIf}
 !endif
   File "/oname=Gradewell.exe" "${GRADEWELL_EXE}"
+  File "/oname=${LAUNCHER_FILE}" "${LAUNCHER_EXE}"
   Call InstallDatabase
 
   ; A database file opens with Gradewell. ".sdf" is also another database engine's ending: a
@@ -391,10 +406,15 @@ Section "Uninstall"
     Push $0
     Push "$WINDIR\${EARLIER_SAVER_FILE}"
     Call un.NamesFile
+    Push $0
+    Push "$WINDIR\${PREVIOUS_SAVER_FILE}"
+    Call un.NamesFile
     Pop $1
     Pop $2
+    Pop $3
     ${If} $1 == 1
     ${OrIf} $2 == 1
+    ${OrIf} $3 == 1
       DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${EndIf}
   ${EndIf}
@@ -402,7 +422,9 @@ Section "Uninstall"
   ; A program still running goes at the next restart.
   Delete /REBOOTOK "$WINDIR\${SAVER_FILE}"
   Delete /REBOOTOK "$WINDIR\${EARLIER_SAVER_FILE}"
+  Delete /REBOOTOK "$WINDIR\${PREVIOUS_SAVER_FILE}"
   Delete /REBOOTOK "$WINDIR\Gradewell.exe"
+  Delete /REBOOTOK "$WINDIR\${LAUNCHER_FILE}"
   ; The database (the sample or one Gradewell installed), the settings the dialog saved, and what
   ; an interrupted write of either may have left.
   Delete "$WINDIR\${DATABASE_FILE}"

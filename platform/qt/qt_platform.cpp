@@ -285,11 +285,11 @@ void QtPlatform::shellOpen(const Form*, const std::string& address) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(windows1252ToUtf8(address)), QUrl::TolerantMode));
 }
 
-std::int64_t QtPlatform::startProgram(const std::string& path) {
+ProgramStart QtPlatform::startProgram(const std::string& path) {
     // By its full path, detached, without a shell: blanks in the path are part of it.
     qint64 pid = 0;
-    if (!QProcess::startDetached(nativePath(path), {}, QString(), &pid)) return 0;
-    return pid;
+    if (!QProcess::startDetached(nativePath(path), {}, QString(), &pid)) return ProgramStart{};
+    return ProgramStart{pid, false};
 }
 
 void QtPlatform::showCursor(bool show) {

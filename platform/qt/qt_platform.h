@@ -36,7 +36,7 @@ public:
     double measureWidth(const Font& font, const std::string& text, double enough) override;
     int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
-    std::int64_t startProgram(const std::string& path) override;
+    ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     // flock on a file in the user's runtime folder, held by a descriptor kept until the process ends.

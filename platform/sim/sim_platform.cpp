@@ -109,11 +109,15 @@ void SimPlatform::shellOpen(const Form* owner, const std::string& address) {
     record(stamp("open").set("address", address));
 }
 
-std::int64_t SimPlatform::startProgram(const std::string& path) {
+ProgramStart SimPlatform::startProgram(const std::string& path) {
     std::error_code ec;
-    const bool started = std::filesystem::is_regular_file(std::filesystem::path(path), ec);
-    record(stamp("start").set("path", path).set("started", started));
-    return started ? 4242 : 0;
+    const bool found = std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+    const bool declined = found && config_.declineConsent;
+    Json event = stamp("start").set("path", path).set("started", found && !declined);
+    if (declined) event.set("declined", true);
+    record(event);
+    if (declined) return ProgramStart{0, true};
+    return ProgramStart{found ? 4242 : 0, false};
 }
 
 void SimPlatform::showCursor(bool show) {

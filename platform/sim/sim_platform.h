@@ -32,6 +32,8 @@ struct SimConfig {
     SizeF screen{15360, 11520};
     // Monitors after the primary one (twips, virtual desktop); the primary is `screen` at (0, 0).
     std::vector<RectF> otherMonitors;
+    // The person refuses every program's request for their consent (an elevation prompt).
+    bool declineConsent = false;
 };
 
 // Fixed metrics, so layout and the shrink loop can be checked exactly: each character is
@@ -55,7 +57,7 @@ public:
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
-    std::int64_t startProgram(const std::string& path) override;
+    ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     bool takeInstanceLock(const std::string& name) override;

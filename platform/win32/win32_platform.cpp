@@ -13,6 +13,7 @@
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/paths.h"
 
 #include "identity_values.h"
 
@@ -94,38 +95,44 @@ SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
 
 int Win32Platform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
     // Owned by the form in front, so the box stays above it and blocks it.
-    HWND owner = nullptr;
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if (!(*it)->closed() && IsWindowVisible((*it)->hwnd())) {
-            owner = (*it)->hwnd();
-            break;
-        }
-    }
-    return MessageBoxW(owner, fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
+    return MessageBoxW(frontWindow(), fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
+}
+
+HWND Win32Platform::frontWindow() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (!(*it)->closed() && IsWindowVisible((*it)->hwnd())) return (*it)->hwnd();
+    return nullptr;
 }
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
-    const std::string folder = programFolder();
-    ShellExecuteA(owner ? windowOf(*owner) : nullptr, "Open", address.c_str(), "", folder.c_str(), SW_SHOWNORMAL);
+    const std::wstring folder = widePath(programFolder());
+    ShellExecuteW(owner ? windowOf(*owner) : nullptr, L"open", fromWindows1252(address).c_str(), L"", folder.c_str(),
+                  SW_SHOWNORMAL);
 }
 
-std::int64_t Win32Platform::startProgram(const std::string& path) {
+ProgramStart Win32Platform::startProgram(const std::string& path) {
     // Started by the shell, as Explorer starts a program: one that asks for elevation (an
     // installer) gets the consent prompt, where CreateProcess fails with
     // ERROR_ELEVATION_REQUIRED. The path is the file, whole, and there are no parameters, so
     // blanks in it never split it. The shell's own error boxes are left out: the caller tells.
-    const std::string folder = programFolder();
-    SHELLEXECUTEINFOA info{};
+    // The window in front owns the prompt, so it comes up in front of the dialog, not behind.
+    const std::wstring file = widePath(path);
+    const std::wstring folder = widePath(programFolder());
+    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.lpFile = path.c_str();
+    info.hwnd = frontWindow();
+    info.lpFile = file.c_str();
     info.lpParameters = nullptr;
     info.lpDirectory = folder.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&info) || !info.hProcess) return 0;
+    if (!ShellExecuteExW(&info) || !info.hProcess) {
+        // ERROR_CANCELLED: the consent prompt was shown and the user said no.
+        return ProgramStart{0, GetLastError() == ERROR_CANCELLED};
+    }
     const DWORD id = GetProcessId(info.hProcess);
     CloseHandle(info.hProcess);
-    return static_cast<std::int64_t>(id);
+    return ProgramStart{static_cast<std::int64_t>(id), false};
 }
 
 void Win32Platform::showCursor(bool show) { ShowCursor(show ? TRUE : FALSE); }
@@ -187,14 +194,14 @@ ShortDateForm Win32Platform::shortDateForm() {
 ShortTimeForm Win32Platform::shortTimeForm() { return shortTimeFormOfPattern(userLocaleText(LOCALE_SSHORTTIME)); }
 
 std::string Win32Platform::programFolder() {
-    std::vector<char> buffer(MAX_PATH);
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return ".";
         if (n < buffer.size()) {
-            std::string path(buffer.data(), n);
-            const auto slash = path.find_last_of("\\/");
-            return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+            const std::wstring path = buffer.substr(0, n);
+            const auto slash = path.find_last_of(L"\\/");
+            return slash == std::wstring::npos ? std::string(".") : pathText(path.substr(0, slash));
         }
         buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
     }
@@ -203,17 +210,8 @@ std::string Win32Platform::programFolder() {
 std::string Win32Platform::userSettingsFolder() {
     PWSTR wide = nullptr;
     std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &wide)) && wide) {
-        // The files are opened by ANSI names, as the program's own folder is: a folder the code
-        // page cannot spell stands for no folder at all.
-        BOOL lossy = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lossy);
-        if (n > 1 && !lossy) {
-            std::vector<char> buffer(static_cast<std::size_t>(n));
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, buffer.data(), n, nullptr, &lossy);
-            if (!lossy) folder = std::string(buffer.data()) + "\\" FS_ID_PUBLISHER_FOLDER "\\" FS_ID_SCREENSAVER_NAME;
-        }
-    }
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &wide)) && wide && *wide)
+        folder = pathText(wide) + "\\" FS_ID_PUBLISHER_FOLDER "\\" FS_ID_SCREENSAVER_NAME;
     CoTaskMemFree(wide);
     return folder;
 }

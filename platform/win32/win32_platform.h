@@ -37,7 +37,7 @@ public:
     SizeF measureText(const Font& font, const std::string& text) override;
     int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
-    std::int64_t startProgram(const std::string& path) override;
+    ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     // A named mutex in the session's namespace, kept until the process ends.
@@ -63,6 +63,8 @@ public:
 
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
+    // The last visible window of ours, the owner of boxes and prompts; none when nothing shows.
+    HWND frontWindow() const;
     FormWindow* formWindow(const Form& form) const;
 
     FontCache& fonts() { return fonts_; }

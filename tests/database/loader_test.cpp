@@ -405,7 +405,7 @@ public:
         return base_.messageBox(text, title, style);
     }
     void shellOpen(const Form* owner, const std::string& address) override { base_.shellOpen(owner, address); }
-    std::int64_t startProgram(const std::string& path) override { return base_.startProgram(path); }
+    ProgramStart startProgram(const std::string& path) override { return base_.startProgram(path); }
     void showCursor(bool show) override { base_.showCursor(show); }
     bool topLevelWindowExists(const std::string& caption) override { return base_.topLevelWindowExists(caption); }
     bool takeInstanceLock(const std::string& name) override { return base_.takeInstanceLock(name); }

@@ -108,11 +108,11 @@ TEST_F(Services, ProgramsStartByTheirFullPathWithoutAShell) {
     folder.write("with blank/setup tool.sh", "#!/bin/sh\necho ran > '" + marker + "'\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
-    EXPECT_GT(platform->startProgram(program), 0);
+    EXPECT_GT(platform->startProgram(program).process, 0);
     for (int i = 0; i < 200 && !folder.exists("started"); ++i) QTest::qWait(10);
     EXPECT_TRUE(folder.exists("started"));
-    EXPECT_EQ(platform->startProgram(folder.file("setup_marrowfen_internet_access.exe")), 0);
-    EXPECT_EQ(platform->startProgram(folder.file("with")), 0);  // never split at the blank
+    EXPECT_EQ(platform->startProgram(folder.file("setup_marrowfen_internet_access.exe")).process, 0);
+    EXPECT_EQ(platform->startProgram(folder.file("with")).process, 0);  // never split at the blank
 }
 
 TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {

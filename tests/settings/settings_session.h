@@ -44,10 +44,12 @@ public:
     std::string config() const { return read(ProductIdentity::CONFIG_FILE); }
 
     // Runs the entry routine with the settings switch; the message boxes answer in turn.
-    void start(std::deque<int> answers = {}) {
+    // `declineConsent`: the person refuses a started program's request for elevation.
+    void start(std::deque<int> answers = {}, bool declineConsent = false) {
         sim::SimConfig config;
         config.folder = folder_;
         config.answers = std::move(answers);
+        config.declineConsent = declineConsent;
         sim_ = std::make_unique<ProgramOnSim>(config);
         sim_->start("/c");
         ASSERT_EQ(sim_->platform.openForms().size(), 1u);

@@ -152,5 +152,23 @@ TEST(InstallerLaunchFromFolders, YesStartsTheInstallerByItsFullPathAndShowsNothi
     }
 }
 
+// The installer is there and asks for rights; the user refuses them at the prompt. They chose
+// that, and no box says the file is missing.
+TEST(InstallerLaunch, ARefusedElevationGetsNoBox) {
+    SettingsSession session;
+    session.write(INSTALLER_FILE, "MZ");
+    session.start({MessageAnswer::Yes}, true);
+    session.at(21000, "press:Command2");
+    session.runUntil(22000);
+    const auto starts = session.events("start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FALSE(starts[0]["started"].asBool());
+    EXPECT_TRUE(starts[0]["declined"].asBool());
+    const auto boxes = session.events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    expectPrompt(boxes[0]);
+    EXPECT_TRUE(session.open());
+}
+
 }  // namespace
 }  // namespace fs

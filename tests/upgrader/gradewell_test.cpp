@@ -214,6 +214,77 @@ TEST_F(GradewellTest, AShortNameWithAControlCharacterIsNotAFileName) {
     expectSuccess(run(downloaded("new.sdf", "hal moor~\r\n")));
 }
 
+TEST(ReservedDeviceNames, AreTheDevicesWhateverTheCaseAndWhatFollowsTheFirstDot) {
+    for (const char* name : {"CON", "prn", "Aux", "nul", "COM1", "com9", "COM0", "lpt1", "LPT9", "aux.backup",
+                             "NUL.tar", "AUX ", "COM\xC2\xB9", "lpt\xC2\xB3"})
+        EXPECT_TRUE(isReservedDeviceName(name)) << name;
+    for (const char* name : {"halmoor", "auxiliary", "CONSOLE", "COM", "COM10", "LPT", "com1x", "xaux", " AUX",
+                             "COM\xC2\xB4", "", ".aux"})
+        EXPECT_FALSE(isReservedDeviceName(name)) << name;
+}
+
+#ifdef _WIN32
+// Windows opens the device for such a name and refuses the write as if rights were missing; the
+// user is told the name is not valid instead.
+TEST_F(GradewellTest, AShortNameThatIsADeviceIsNotAValidFileName) {
+    for (const char* name : {"AUX", "com1", "Nul.old"}) {
+        SCOPED_TRACE(name);
+        port.boxes.clear();
+        const std::string description =
+            failureDescription(run(downloaded("new.sdf", std::string(name) + "\r\n" + databaseBody())));
+        EXPECT_NE(description.find("is not a valid file name"), std::string::npos) << description;
+        EXPECT_EQ(description.find("administrator"), std::string::npos) << description;
+        EXPECT_TRUE(contents(windowsPath()).empty());
+    }
+}
+#endif
+
+#ifdef _WIN32
+TEST(ExtendedLengthPath, IsTheWholePathInTheFormThatTakesAnyLength) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* extended;
+    } cases[] = {
+        {L"C:\\Users\\Ann\\Downloads\\new.sdf", L"\\\\?\\C:\\Users\\Ann\\Downloads\\new.sdf"},
+        {L"C:/Users/Ann/Downloads/../new.sdf", L"\\\\?\\C:\\Users\\Ann\\new.sdf"},
+        {L"C:\\a\\.\\b\\\\new.sdf", L"\\\\?\\C:\\a\\b\\new.sdf"},
+        {L"\\\\server\\share\\new.sdf", L"\\\\?\\UNC\\server\\share\\new.sdf"},
+        {L"\\\\?\\C:\\already\\new.sdf", L"\\\\?\\C:\\already\\new.sdf"},
+        {L"\\\\.\\COM1", L"\\\\.\\COM1"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(extendedLengthPath(c.path), c.extended) << textFromWide(c.path);
+    // A relative path is made whole against the current folder.
+    wchar_t current[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    EXPECT_EQ(extendedLengthPath(L"new.sdf"), L"\\\\?\\" + (stdfs::path(current) / L"new.sdf").wstring());
+}
+
+// A download whose path is 260 characters or longer (deep in a Downloads folder) is opened in
+// the extended-length form; the path is given in its ordinary form, with a relative piece in it.
+TEST_F(GradewellTest, ADownloadWithAPathOfMoreThan260CharactersInstalls) {
+    std::wstring folder = L"\\\\?\\" + stdfs::absolute(stdfs::path(downloads.path())).wstring();
+    std::string text = downloads.path();
+    for (int i = 0; i < 6; ++i) {
+        const std::string part = "a rather long folder name for the downloads " + std::to_string(i);
+        folder += L"\\" + std::wstring(part.begin(), part.end());
+        text += "\\" + part;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    const std::string bytes = "deep\r\n" + databaseBody();
+    HANDLE out = CreateFileW((folder + L"\\new.sdf").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(out);
+    const std::string path = text + "\\..\\" + "a rather long folder name for the downloads 5\\new.sdf";
+    ASSERT_GE(path.size(), 300u);
+    expectSuccess(run(path));
+    const decltype(contents(windowsPath())) installed{{"deep.sdf", bytes}};
+    EXPECT_EQ(contents(windowsPath()), installed);
+}
+#endif
+
 TEST_F(GradewellTest, TheLongestShortNameFitsAndOneMoreIsRefusedUnread) {
     const std::string longest(LONGEST_SHORT_NAME, 'h');
     const std::string bytes = longest + "\r\n" + databaseBody();

@@ -21,8 +21,11 @@
 #include "settings/setup_window.h"
 #include "settings/web_actions.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/gdi_text.h"
 #include "startup/entry.h"
 #include "startup/identity.h"
+
+#include "identity_values.h"
 
 namespace {
 
@@ -95,11 +98,13 @@ void waitMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
 // A run of fixturesaver.scr in its own fresh folder.
 class Saver {
 public:
-    explicit Saver(const std::string& tag) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = stdfs::path(temp) / ("fs e2e " + tag + " " + std::to_string(GetCurrentProcessId()));
-        stdfs::remove_all(folder_);
+    // `below`: the program goes into these folders below the run's own.
+    explicit Saver(const std::string& tag, const std::wstring& below = {}) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        root_ = stdfs::path(temp) / ("fs e2e " + tag + " " + std::to_string(GetCurrentProcessId()));
+        folder_ = below.empty() ? root_ : root_ / below;
+        stdfs::remove_all(root_);
         stdfs::create_directories(folder_);
         const stdfs::path bin = ownFolder();
         stdfs::copy_file(bin / "fixturesaver.scr", folder_ / "fixturesaver.scr");
@@ -112,9 +117,10 @@ public:
             CloseHandle(p.hThread);
         }
         std::error_code ec;
-        stdfs::remove_all(folder_, ec);
+        stdfs::remove_all(root_, ec);
     }
     const stdfs::path& folder() const { return folder_; }
+    const stdfs::path& root() const { return root_; }
 
     // Starts the program with a command text; returns the index of the run.
     std::size_t start(const std::string& commandText) { return start(wide(commandText)); }
@@ -142,7 +148,7 @@ public:
     }
 
 private:
-    stdfs::path folder_;
+    stdfs::path root_, folder_;
     std::vector<PROCESS_INFORMATION> processes_;
 };
 
@@ -632,8 +638,8 @@ void saverForegroundBeforeArming() {
 const std::string SetupCaption = ProductIdentity::SCREENSAVER_NAME + " Setup";
 
 HWND openSettings(Saver& saver) {
-    saver.start("/c");
-    HWND dialog = waitForCaption(saver.pid(), SetupCaption);
+    const std::size_t run = saver.start("/c");
+    HWND dialog = waitForCaption(saver.pid(run), SetupCaption);
     check(dialog != nullptr, "no settings dialog");
     return dialog;
 }
@@ -819,6 +825,133 @@ void upgradeCheck() {
     check(saver.waitExit(10000) == 0, "the close button did not end the program");
 }
 
+// The user's roaming application data folder moved for the length of a test (in the test's own
+// prefix): the shell's known-folder call reads it from the user's shell folders.
+class AppDataFolder {
+public:
+    explicit AppDataFolder(const stdfs::path& folder) {
+        stdfs::create_directories(folder);
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ | KEY_WRITE, &key_) != ERROR_SUCCESS) key_ = nullptr;
+        check(key_ != nullptr, "cannot open the user's shell folders");
+        wchar_t old[2048] = {};
+        DWORD size = sizeof(old);
+        DWORD type = 0;
+        if (RegQueryValueExW(key_, L"AppData", nullptr, &type, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS) {
+            previous_ = old;
+            previousType_ = type;
+        }
+        set(folder.wstring(), REG_EXPAND_SZ);
+    }
+    ~AppDataFolder() {
+        if (!key_) return;
+        if (previousType_ != 0)
+            set(previous_, previousType_);
+        else
+            RegDeleteValueW(key_, L"AppData");
+        RegCloseKey(key_);
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    void set(const std::wstring& value, DWORD type) {
+        RegSetValueExW(key_, L"AppData", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    std::wstring previous_;
+    DWORD previousType_ = 0;
+};
+
+// Whether something other than black shows within the rectangle (on a grid of points).
+bool somethingShows(const RECT& r) {
+    HDC screen = GetDC(nullptr);
+    bool shows = false;
+    for (int i = 1; i < 40 && !shows; ++i)
+        for (int j = 1; j < 40 && !shows; ++j)
+            if (GetPixel(screen, r.left + (r.right - r.left) * i / 40, r.top + (r.bottom - r.top) * j / 40) !=
+                RGB(0, 0, 0))
+                shows = true;
+    ReleaseDC(nullptr, screen);
+    return shows;
+}
+
+// The program and the user's own folder under names no single ANSI code page holds (Latin and
+// Cyrillic letters): the settings are read from and saved to the user's file and the program
+// folder's, the database is read (its edition goes into the upgrade address) and the saver
+// shows its pictures without a box.
+void unicodeFolders() {
+    Saver saver("unicode", L"Caf\u00e9 \u041f\u043e\u043b\u044c\u0437\u043e\u0432\u0430\u0442\u0435\u043b\u044c\\Halmoor FC");
+    const stdfs::path profile =
+        saver.root() / L"\u041f\u043e\u043b\u044c\u0437\u043e\u0432\u0430\u0442\u0435\u043b\u044c" / L"Caf\u00e9";
+    AppDataFolder appData(profile / "AppData" / "Roaming");
+    const stdfs::path userFolder = profile / "AppData" / "Roaming" / FS_ID_PUBLISHER_FOLDER / FS_ID_SCREENSAVER_NAME;
+    const stdfs::path userFile = userFolder / ProductIdentity::CONFIG_FILE;
+    const stdfs::path programFile = saver.folder() / ProductIdentity::CONFIG_FILE;
+    stdfs::create_directories(userFolder);
+    std::ofstream(userFile, std::ios::binary) << "4\r\n";
+
+    // The user's file is read, and OK saves into it.
+    HWND dialog = openSettings(saver);
+    check(textOf(delayBox(dialog)) == L"4", "the dialog does not show the 4 of the user's own file");
+    typeInto(delayBox(dialog), "12");
+    press(buttonNamed(dialog, "&OK"));
+    check(saver.waitExit(10000, 0) == 0, "OK did not close the dialog and end the program");
+    check(readFile(userFile) == "12\r\n", "the user's own file does not hold 12");
+    check(!stdfs::exists(programFile), "the save went beside the program, not into the user's file");
+
+    // Without one, the program folder's file is read and saved.
+    stdfs::remove(userFile);
+    std::ofstream(programFile, std::ios::binary) << "5\r\n";
+    dialog = openSettings(saver);
+    check(textOf(delayBox(dialog)) == L"5", "the dialog does not show the 5 of the program folder's file");
+    typeInto(delayBox(dialog), "9");
+    press(buttonNamed(dialog, "&OK"));
+    check(saver.waitExit(10000, 1) == 0, "OK did not close the dialog and end the program");
+    check(readFile(programFile) == "9\r\n", "the program folder's file does not hold 9");
+
+    // Where the program folder's file cannot be written (a folder stands in its place), OK makes
+    // the user's folders, whose names hold those letters, and saves there.
+    stdfs::remove(programFile);
+    stdfs::create_directories(programFile);
+    stdfs::remove_all(profile / "AppData" / "Roaming" / FS_ID_PUBLISHER_FOLDER);
+    dialog = openSettings(saver);
+    typeInto(delayBox(dialog), "11");
+    press(buttonNamed(dialog, "&OK"));
+    check(saver.waitExit(10000, 2) == 0, "OK did not close the dialog and end the program");
+    check(readFile(userFile) == "11\r\n", "the user's own file, in folders OK made, does not hold 11");
+    stdfs::remove_all(programFile);
+
+    // The database: its edition, read from the folder, goes into the upgrade address.
+    const int version = fs::readDatabaseVersion(ownFolder());
+    check(version > 0, "the sample database beside the harness has no edition");
+    {
+        UrlRecorder recorder(saver.root() / "opened.txt");
+        dialog = openSettings(saver);
+        press(buttonNamed(dialog, "Check for &upgrades (update fixture list)"));
+        const std::string opened = recorder.waitForAddress(15000);
+        const std::string expected = ProductIdentity::SITE_ROOT + "/football/upgrade.cgi?db=" +
+                                     std::to_string(version) + "&ss=" + ProductIdentity::APP_VERSION +
+                                     "&dn=" + ProductIdentity::devname;
+        check(opened == expected, "the shell was asked to open \"" + opened + "\", not \"" + expected + "\"");
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+        check(saver.waitExit(10000, 3) == 0, "the close button did not end the program");
+    }
+
+    // The saver loads the database and shows its pictures; no box says anything went wrong.
+    const std::size_t run = saver.start("/s");
+    HWND window = waitForCaption(saver.pid(run), fs::SAVER_CAPTION);
+    check(window != nullptr, "no saver window");
+    waitMs(2000);
+    for (HWND h : topLevelWindows(saver.pid(run)))
+        check(h == window, "the saver showed a window beside its own: \"" + narrow(textOf(h)) + "\"");
+    RECT r;
+    GetWindowRect(window, &r);
+    check(somethingShows(r), "the saver's window is black all over: no pictures");
+    waitMs(2000);  // armed after 3.6 s
+    key(window, 'A');
+    check(saver.waitExit(10000, run) == 0, "a key after arming did not end the saver");
+}
+
 // The dial-up installer: the dialog's install button, the question, and then either the
 // could-not-find message or the installer started from a program folder whose path has blanks.
 void installerLaunch() {
@@ -893,7 +1026,8 @@ int record(const std::string& commandText) {
 int main() {
     // Rectangles and pixels in the desktop's own pixels, whatever the DPI.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    const std::string commandText = fs::win32::commandText(GetCommandLineA());
+    const std::string commandText =
+        fs::win32::toWindows1252(fs::win32::commandText(GetCommandLineW(), fs::win32::ownModulePaths()));
     if (commandText.rfind("record ", 0) == 0) return record(commandText);
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -917,6 +1051,7 @@ int main() {
         {"settings-rejected", settingsRejected},
         {"upgrade-check", upgradeCheck},
         {"installer-launch", installerLaunch},
+        {"unicode-folders", unicodeFolders},
     };
     const auto it = scenarios.find(commandText);
     if (it == scenarios.end()) {

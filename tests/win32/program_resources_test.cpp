@@ -10,6 +10,8 @@
 
 #include "startup/identity.h"
 
+#include "identity_values.h"
+
 namespace {
 
 std::string besideThisProgram(const std::string& name) {
@@ -97,6 +99,9 @@ TEST(ProgramResources, GradewellAsksForAdministratorRightsAndTheSaverRunsAsItsUs
     } cases[] = {
         // It writes into the Windows directory: opening a database brings up the consent prompt.
         {"Gradewell.exe", "requireAdministrator"},
+        // The file type's handler asks for nothing itself: it starts Gradewell elevated, and can
+        // tell the user when that does not happen.
+        {"gradewell-open.exe", "asInvoker"},
         // The saver and its settings: no prompt; the settings go to the user's own folder.
         {"fixturesaver.scr", "asInvoker"},
     };
@@ -130,12 +135,67 @@ TEST(ProgramResources, GradewellCarriesAnIconAndAVersionBlock) {
         EXPECT_FALSE(resources.bytes(RT_ICON, MAKEINTRESOURCEA(id)).empty()) << "icon image " << id;
     }
 
-    using ID = fs::ProductIdentity;
-    EXPECT_EQ(versionText(program, "CompanyName"), ID::SCREENSAVER_COMPANY);
-    EXPECT_EQ(versionText(program, "ProductName"), ID::SCREENSAVER_NAME);
-    EXPECT_EQ(versionText(program, "FileVersion"), ID::APP_VERSION);
-    EXPECT_EQ(versionText(program, "OriginalFilename"), "Gradewell.exe");
     EXPECT_NE(versionText(program, "FileDescription").find("Gradewell"), std::string::npos);
+}
+
+// Each version block names the file as it is installed and gives the whole version, as
+// Explorer's Details show them.
+TEST(ProgramResources, VersionBlocksNameTheInstalledFilesAndTheWholeVersion) {
+    using ID = fs::ProductIdentity;
+    const struct {
+        const char* built;
+        const char* installed;
+        const char* internal;
+    } cases[] = {
+        {"fixturesaver.scr", FS_ID_SAVER_FILE, FS_ID_DEVNAME},
+        {"Gradewell.exe", "Gradewell.exe", "Gradewell"},
+        {"gradewell-open.exe", FS_ID_LAUNCHER_FILE, "gradewell-open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.built);
+        const std::string program = besideThisProgram(c.built);
+        EXPECT_EQ(versionText(program, "OriginalFilename"), c.installed);
+        EXPECT_EQ(versionText(program, "InternalName"), c.internal);
+        EXPECT_EQ(versionText(program, "FileVersion"), FS_ID_VERSION_DOTS);
+        EXPECT_EQ(versionText(program, "ProductVersion"), FS_ID_VERSION_DOTS);
+        EXPECT_EQ(versionText(program, "CompanyName"), ID::SCREENSAVER_COMPANY);
+        EXPECT_EQ(versionText(program, "ProductName"), ID::SCREENSAVER_NAME);
+    }
+    EXPECT_EQ(std::string(FS_ID_VERSION_DOTS).size(), 7u);  // four numbers: "1.0.0.0"
+}
+
+// The saver is installed under an 8.3 name without blanks, which the Screen Saver control panel
+// lists by string 1: the product's name.
+TEST(ProgramResources, TheSaverIsInstalledUnderAShortNameAndListedByTheProductsName) {
+    const std::string installed = FS_ID_SAVER_FILE;
+    const std::size_t dot = installed.find('.');
+    ASSERT_NE(dot, std::string::npos);
+    EXPECT_LE(dot, 8u);
+    EXPECT_EQ(installed.substr(dot), ".scr");
+    EXPECT_EQ(installed.find(' '), std::string::npos);
+    HMODULE saver = LoadLibraryExW(std::filesystem::path(besideThisProgram("fixturesaver.scr")).wstring().c_str(),
+                                   nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(saver, nullptr);
+    wchar_t name[256] = {};
+    const int length = LoadStringW(saver, 1, name, 256);
+    FreeLibrary(saver);
+    const std::string product = FS_ID_SCREENSAVER_NAME;  // ASCII
+    EXPECT_EQ(std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0)),
+              std::wstring(product.begin(), product.end()));
+}
+
+// Gradewell and its launcher take download paths of any length: the manifest says so to Windows
+// 10 1607 and later (with long paths turned on there).
+TEST(ProgramResources, GradewellAndItsLauncherAreLongPathAware) {
+    for (const char* program : {"Gradewell.exe", "gradewell-open.exe"}) {
+        Resources resources(besideThisProgram(program));
+        ASSERT_TRUE(resources.opened()) << program;
+        const std::string manifest = resources.bytes(RT_MANIFEST, MAKEINTRESOURCEA(1));
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                                "</longPathAware>"),
+                  std::string::npos)
+            << program;
+    }
 }
 
 }  // namespace

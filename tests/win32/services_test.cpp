@@ -17,23 +17,66 @@
 namespace fs::win32 {
 namespace {
 
-TEST(CommandText, DropsTheProgramsOwnNameAndTheBlanksAfterIt) {
+// The saver installed where its folder and its name hold blanks, as the table's lines name it.
+const std::vector<std::wstring> kInstalled = {L"C:\\Windows\\Halmoor FC Screensaver.scr",
+                                              L"C:\\WINDOWS\\HALMOO~1.SCR"};
+const std::vector<std::wstring> kInProgramFiles = {L"C:\\Program Files\\Halmoor FC\\halmoor.scr",
+                                                   L"C:\\PROGRA~1\\HALMOO~1\\halmoor.scr"};
+
+TEST(CommandText, DropsTheProgramsOwnNameHoweverWindowsWroteIt) {
     const struct {
-        const char* commandLine;
-        const char* expected;
+        const wchar_t* commandLine;
+        const std::vector<std::wstring>& own;
+        const wchar_t* expected;
     } cases[] = {
-        {"\"C:\\Windows\\fixturesaver.scr\" /s", "/s"},
-        {"C:\\WINDOWS\\FIXTUR~1.SCR /s", "/s"},
-        {"fixturesaver.scr   /c:1234", "/c:1234"},
-        {"fixturesaver.scr\t/p 1234", "/p 1234"},
-        {"\"C:\\Program Files\\Halmoor\\fixturesaver.scr\"", ""},
-        {"fixturesaver.scr", ""},
-        {"\"C:\\a b\\fixturesaver.scr\"/s", "/s"},
-        {"fixturesaver.scr  \"/s\"  trailing  ", "\"/s\"  trailing  "},
-        {"\"unclosed name /s", ""},
-        {"", ""},
+        // quoted
+        {L"\"C:\\Windows\\Halmoor FC Screensaver.scr\" /s", kInstalled, L"/s"},
+        {L"\"C:\\a b\\fixturesaver.scr\"/s", kInstalled, L"/s"},
+        {L"\"C:\\Program Files\\Halmoor\\fixturesaver.scr\"", kInstalled, L""},
+        {L"\"unclosed name /s", kInstalled, L""},
+        // unquoted, the long name with blanks: the whole of it, not up to its first blank
+        {L"C:\\Windows\\Halmoor FC Screensaver.scr /s", kInstalled, L"/s"},
+        {L"C:\\Windows\\Halmoor FC Screensaver.scr", kInstalled, L""},
+        {L"C:\\Windows\\Halmoor FC Screensaver.scr   /c:1234", kInstalled, L"/c:1234"},
+        {L"C:\\Windows\\Halmoor FC Screensaver.scr\t/p 1234", kInstalled, L"/p 1234"},
+        {L"C:/Windows/Halmoor FC Screensaver.scr /s", kInstalled, L"/s"},
+        // the 8.3 alias
+        {L"C:\\WINDOWS\\HALMOO~1.SCR /s", kInstalled, L"/s"},
+        {L"C:\\PROGRA~1\\HALMOO~1\\halmoor.scr /s", kInProgramFiles, L"/s"},
+        // another case
+        {L"c:\\windows\\HALMOOR FC SCREENSAVER.SCR /s", kInstalled, L"/s"},
+        {L"C:\\Windows\\halmoo~1.scr /a", kInstalled, L"/a"},
+        // a relative name, found on the search path or in the current folder
+        {L"Halmoor FC Screensaver.scr /s", kInstalled, L"/s"},
+        {L".\\Halmoor FC Screensaver.scr /s", kInstalled, L"/s"},
+        {L"Windows\\Halmoor FC Screensaver.scr /s", kInstalled, L"/s"},
+        {L"HALMOO~1.SCR /s", kInstalled, L"/s"},
+        {L"halmoor.scr /s", kInProgramFiles, L"/s"},
+        // a folder with blanks
+        {L"C:\\Program Files\\Halmoor FC\\halmoor.scr /s", kInProgramFiles, L"/s"},
+        {L"C:\\Program Files\\Halmoor FC\\halmoor.scr /c C:\\Program Files", kInProgramFiles, L"/c C:\\Program Files"},
+        // blanks and quotes of the arguments stay as given
+        {L"  C:\\Windows\\Halmoor FC Screensaver.scr  \"/s\"  trailing  ", kInstalled, L"\"/s\"  trailing  "},
+        // a name that is not the program's own ends at its first blank, as before
+        {L"C:\\Windows\\Other Saver.scr /s", kInstalled, L"Saver.scr /s"},
+        {L"fixturesaver.scr /s", kInstalled, L"/s"},
+        {L"Halmoor FC Screensaver.scrx /s", kInstalled, L"FC Screensaver.scrx /s"},
+        {L"", kInstalled, L""},
     };
-    for (const auto& c : cases) EXPECT_EQ(commandText(c.commandLine), c.expected) << c.commandLine;
+    for (const auto& c : cases)
+        EXPECT_EQ(toWindows1252(commandText(c.commandLine, c.own)), toWindows1252(c.expected))
+            << toWindows1252(c.commandLine);
+}
+
+// The program's own paths come from the module: its long path first, each naming this file.
+TEST(CommandText, TheOwnPathsNameThisProgram) {
+    const std::vector<std::wstring> own = ownModulePaths();
+    ASSERT_FALSE(own.empty());
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, module, MAX_PATH), 0u);
+    EXPECT_EQ(own.front(), module);
+    for (const std::wstring& path : own) EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(commandText(own.back() + L" /c", own), L"/c");
 }
 
 // Rectangles as left, top, width, height, for comparing whole lists.
@@ -127,7 +170,7 @@ TEST_F(ProgramStart, StartsAProgramWhosePathHasBlanksAndGivesItsId) {
     GetSystemDirectoryA(system, MAX_PATH);
     const auto installer = folder / "a b" / "setup marrowfen.exe";
     std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", installer);
-    EXPECT_GT(platform.startProgram(installer.string()), 0);
+    EXPECT_GT(platform.startProgram(installer.string()).process, 0);
 }
 
 TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram) {
@@ -135,8 +178,9 @@ TEST_F(ProgramStart, AMissingProgramGivesZeroEvenWhenAPrefixOfItsPathIsAProgram)
     GetSystemDirectoryA(system, MAX_PATH);
     // A command line split at its blanks would start "a.exe" here.
     std::filesystem::copy_file(std::filesystem::path(system) / "hostname.exe", folder / "a.exe");
-    EXPECT_EQ(platform.startProgram((folder / "a b" / "missing.exe").string()), 0);
-    EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe"), 0);
+    EXPECT_EQ(platform.startProgram((folder / "a b" / "missing.exe").string()).process, 0);
+    EXPECT_EQ(platform.startProgram((folder / "a").string() + " b\\missing.exe").process, 0);
+    EXPECT_FALSE(platform.startProgram((folder / "a b" / "missing.exe").string()).declined);
 }
 
 std::wstring wideOf(const std::string& utf8) {

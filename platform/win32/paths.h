@@ -1,0 +1,12 @@
+// Paths between the portable code, which holds them as UTF-8 text, and the system's UTF-16 names:
+// converted directly, never through the ANSI code page, which cannot spell every name.
+#pragma once
+
+#include <string>
+
+namespace fs::win32 {
+
+std::wstring widePath(const std::string& utf8);
+std::string pathText(const std::wstring& wide);
+
+}  // namespace fs::win32

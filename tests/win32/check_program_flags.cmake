@@ -1,0 +1,26 @@
+# Reads a built Windows program's header and sections back:
+#   cmake -DOBJDUMP=... -DPROGRAM=Gradewell.exe -DRELEASE=ON -P check_program_flags.cmake
+# Terminal-server aware (so a multi-session host gives it the system's Windows directory), and in
+# a release build without debug sections, which are kept in the debug file its debug link names.
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read ${PROGRAM}")
+endif()
+if(NOT header MATCHES "DllCharacteristics\t[0-9a-f]*\n(\t+[A-Z_]+\n)*\t+TERMINAL_SERVICE_AWARE\n")
+  message(FATAL_ERROR "${PROGRAM} is not terminal-server aware")
+endif()
+if(RELEASE)
+  execute_process(COMMAND ${OBJDUMP} -h ${PROGRAM} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+  if(sections MATCHES "\\.debug_[a-z]+")
+    message(FATAL_ERROR "${PROGRAM} still carries its debug sections (${CMAKE_MATCH_0})")
+  endif()
+  if(NOT sections MATCHES "\\.gnu_debuglink")
+    message(FATAL_ERROR "${PROGRAM} names no debug file")
+  endif()
+  get_filename_component(name ${PROGRAM} NAME)
+  execute_process(COMMAND ${OBJDUMP} -h ${DEBUG_FOLDER}/${name}.debug OUTPUT_VARIABLE kept RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT kept MATCHES "\\.debug_info")
+    message(FATAL_ERROR "the debug information of ${PROGRAM} is not kept in ${DEBUG_FOLDER}/${name}.debug")
+  endif()
+endif()
+message(STATUS "${PROGRAM}: terminal-server aware")
