@@ -255,6 +255,10 @@ desktop = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", "/org/
 path = desktop.CreateSession()
 session = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop", path), "org.gnome.Mutter.RemoteDesktop.Session")
 session.Start()
+# The session makes its keyboard at its first key, and a client that sees a keyboard appear
+# after it bound the seat loses that first key: a Shift now, before the command starts.
+session.NotifyKeyboardKeysym(dbus.UInt32(0xffe1), True)
+session.NotifyKeyboardKeysym(dbus.UInt32(0xffe1), False)
 # The pointer to the middle of the second output: into the bottom-right corner, then back.
 session.NotifyPointerMotionRelative(4000.0, 4000.0)
 session.NotifyPointerMotionRelative(-512.0, -384.0)
@@ -321,4 +325,11 @@ esac
 base_env+=("${session_env[@]}")
 status=0
 run_as_user "$@" || status=$?
+# A failure may be the compositor's: its last words, before its folder goes.
+if (( status != 0 && status != 77 )); then
+    for log in "$dir"/*.log; do
+        echo "desktop-rig: $(basename "$log"):" >&2
+        tail -n 15 "$log" >&2
+    done
+fi
 exit $status

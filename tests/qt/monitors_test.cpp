@@ -51,8 +51,11 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     qt::FormWindow& cover = windowOf(coverForm);
     EXPECT_TRUE(cover.isVisible());
     EXPECT_EQ(cover.geometry(), side()->geometry()) << "the cover lies exactly over the other monitor";
-    EXPECT_EQ(cover.windowHandle()->screen(), side());
-    EXPECT_FALSE(cover.isFullScreen() || cover.isMaximized());
+    EXPECT_EQ(cover.windowHandle()->screen(), side()) << "a full-screen window fills its window's screen";
+    EXPECT_TRUE(cover.isFullScreen()) << "no compositor may float or move it off its output";
+    EXPECT_EQ(main.windowHandle()->screen(), QGuiApplication::primaryScreen());
+    EXPECT_TRUE(main.isFullScreen());
+    EXPECT_FALSE(cover.windowFlags() & Qt::X11BypassWindowManagerHint) << "off X11 the cover is a window like the saver";
     EXPECT_TRUE(cover.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(cover.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "no taskbar entry";
     EXPECT_TRUE(cover.windowFlags() & Qt::WindowStaysOnTopHint);
