@@ -94,7 +94,27 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))'
                     ;;
-                mutter|kwin) echo "desktop-rig: $RIG offers no introspection of its windows to a client" >&2; exit 77 ;;
+                kwin)
+                    # A KWin script prints each window into KWin's log, marked as this request's.
+                    mark="rigwindows$$x$RANDOM"
+                    cat >"$RIG_DIR/$mark.js" <<EOF
+workspace.clientList().forEach(function (c) {
+    if (c.normalWindow || c.fullScreen)
+        print("$mark", c.frameGeometry.x, c.frameGeometry.y, c.frameGeometry.width, c.frameGeometry.height,
+              c.fullScreen ? "fullscreen" : "managed", c.caption);
+});
+EOF
+                    id=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+                             org.kde.kwin.Scripting.loadScript string:"$RIG_DIR/$mark.js" string:"$mark" |
+                         sed -n 's/.*int32 //p')
+                    [[ -n "$id" ]] || { echo "desktop-rig: KWin loaded no script" >&2; exit 1; }
+                    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
+                    sleep 0.2
+                    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+                        org.kde.kwin.Scripting.unloadScript string:"$mark" >/dev/null
+                    grep -a "$mark " "$RIG_KWIN_LOG" | sed "s/.*$mark //" || true
+                    ;;
+                mutter) echo "desktop-rig: $RIG offers no introspection of its windows to a client" >&2; exit 77 ;;
                 *) x_windows ;;
             esac
             ;;
@@ -155,13 +175,14 @@ stop() {
 trap stop EXIT
 
 base_env=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$dir/home" USER="$user" LOGNAME="$user" LANG=C.UTF-8
-          XDG_RUNTIME_DIR="$dir/runtime" RIG="$rig" RIG_DIR="$dir" RIG_TOOL="$script"
-          RIG_OUTPUTS="1280x1024+0+0 1024x768+1280+0")
+          XDG_RUNTIME_DIR="$dir/runtime" RIG="$rig" RIG_DIR="$dir" RIG_TOOL="$script")
+outputs="1280x1024+0+0 1024x768+1280+0"
 as_user() {
     if [[ $user == "$(id -un)" ]]; then exec env -i "${base_env[@]}" "$@"
     else exec setpriv --reuid="$user" --regid="$user" --init-groups env -i "${base_env[@]}" "$@"; fi
 }
 run_as_user() { (as_user "$@"); }
+as_user_can_exec() { run_as_user "$1" --version >/dev/null 2>&1; }
 # Starts a background process of the rig as the user, as the very process whose id is kept, so
 # the end of the rig ends it; its log is $dir/NAME.log.
 start() {
@@ -312,17 +333,27 @@ with os.fdopen(os.open(os.path.join(os.environ["RIG_DIR"], "input"), os.O_RDWR),
             done 3<>"$RIG_DIR/input" <"$RIG_DIR/input"'
         ;;
     kwin)
-        # As root kwin_wayland does not start (its file capabilities); a user may.
-        start kwin env DBUS_SESSION_BUS_ADDRESS="$bus" kwin_wayland --virtual --no-lockscreen --no-global-shortcuts \
+        # kwin_wayland carries the file capability cap_sys_resource; where the bounding set lacks
+        # it (containers), exec fails for every user. A copy has no file capabilities.
+        kwin=$(command -v kwin_wayland)
+        if ! as_user_can_exec "$kwin"; then
+            cp "$kwin" "$dir/kwin_wayland" && chmod 755 "$dir/kwin_wayland"
+            kwin="$dir/kwin_wayland"
+        fi
+        # The virtual backend makes every output the same size.
+        start kwin env XDG_SESSION_TYPE=wayland QT_LOGGING_RULES="kwin_scripting.debug=true;js.debug=true" "$kwin" --virtual --no-lockscreen --no-global-shortcuts \
             --socket wayland-rig --width 1280 --height 1024 --output-count 2
-        sleep 1
         alive kwin
         wait_for "kwin's Wayland socket" test -S "$dir/runtime/wayland-rig"
-        session_env=(WAYLAND_DISPLAY=wayland-rig DBUS_SESSION_BUS_ADDRESS="$bus" QT_QPA_PLATFORM=wayland)
+        wait_for "kwin's scripting" run_as_user dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+            org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+        outputs="1280x1024+0+0 1280x1024+1280+0"
+        base_env+=(RIG_KWIN_LOG="$dir/kwin.log")
+        session_env=(WAYLAND_DISPLAY=wayland-rig QT_QPA_PLATFORM=wayland)
         ;;
 esac
 
-base_env+=("${session_env[@]}")
+base_env+=("${session_env[@]}" RIG_OUTPUTS="$outputs")
 status=0
 run_as_user "$@" || status=$?
 # A failure may be the compositor's: its last words, before its folder goes.

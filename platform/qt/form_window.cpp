@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-#include "platform/qt/monitors.h"
 #include "platform/qt/qt_platform.h"
 
 namespace fs::qt {
@@ -565,14 +564,6 @@ void FormWindow::fillScreen(QScreen* screen) {
     showFullScreen();
 }
 
-void FormWindow::confirmFullScreen() {
-    // Some X11 window managers miss a full-screen state set just after the window was made
-    // (sway 1.7's Xwayland, about one start in three): once mapped, the window asks again.
-    if (fullScreenConfirmed_ || !isFullScreen() || !onX11() || !windowHandle()->isExposed()) return;
-    fullScreenConfirmed_ = true;
-    askFullScreen(static_cast<std::uint32_t>(winId()));
-}
-
 void FormWindow::followPrimaryScreen() {
     if (embedded_ || !form_ || form_->windowState() != WindowState::Maximised) return;
     if (form_->borderStyle() != BorderStyle::None) return;  // the window manager keeps it maximised
@@ -657,8 +648,9 @@ void FormWindow::formDestroyed(Form& form) {
 
 void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // A window manager took a screen-filling window out of full screen (or never showed it so):
-    // it asks again, a few times at most, so one that refuses is not asked for ever.
+    // A window manager took a screen-filling window out of full screen, or missed the state set
+    // just after the window was made (sway 1.7's Xwayland does, about one start in five): it
+    // asks again, a few times at most, so one that refuses is not asked for ever.
     if (event->type() != QEvent::WindowStateChange || isFullScreen() || !isVisible() || !screenToFill()) return;
     if (fullScreenAsks_ >= 3) return;
     ++fullScreenAsks_;
@@ -683,7 +675,6 @@ PointF FormWindow::toTwips(QPointF at) const { return PointF{at.x() * scale_.x, 
 bool FormWindow::overNativeControl(QPointF at) const { return isNativeControl(childAt(at.toPoint())); }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) confirmFullScreen();
     if (watched == windowHandle()) return turn([this, event] { return route(event); });
     return QWidget::eventFilter(watched, event);
 }

@@ -64,8 +64,6 @@ private:
     // maximised saver, its own monitor's for a cover (off X11); nullptr for any other form.
     QScreen* screenToFill() const;
     void fillScreen(QScreen* screen);
-    // Mapped full screen on X11: the window manager is asked once more.
-    void confirmFullScreen();
     bool route(QEvent* event);
     // Runs one of the form's handlers. Elements it hides and shows again (the message, hidden
     // while a new one is set) are shown or hidden only as they stand when it ends: Qt asks the
@@ -87,7 +85,6 @@ private:
     std::map<const Timer*, QTimer*> timers_;
     bool pressOverNative_ = false;
     bool mirroringEdit_ = false;
-    bool fullScreenConfirmed_ = false;
     int fullScreenAsks_ = 0;
     int turns_ = 0;
     std::vector<Element*> visibilityDue_;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace fs::qt {
@@ -47,37 +46,6 @@ std::vector<QRect> headsAsMonitors(const std::vector<QRect>& heads, const QRect&
         first = std::find_if(distinct.begin(), distinct.end(), [&](const QRect& h) { return h.contains(primary.topLeft()); });
     if (first != distinct.end()) std::rotate(distinct.begin(), first, first + 1);
     return distinct;
-}
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-}  // namespace
-
-void askFullScreen(std::uint32_t window) {
-    xcb_connection_t* c = x11Connection();
-    if (!c) return;
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t fullScreen = atom(c, "_NET_WM_STATE_FULLSCREEN");
-    if (state == XCB_ATOM_NONE || fullScreen == XCB_ATOM_NONE) return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = state;
-    message.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-    message.data.data32[1] = fullScreen;
-    message.data.data32[3] = 1;  // from an application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
 }
 
 }  // namespace fs::qt

@@ -6,8 +6,6 @@
 
 #include <QRect>
 
-#include <cstdint>
-
 #include <vector>
 
 struct xcb_connection_t;
@@ -26,9 +24,5 @@ std::vector<QRect> xineramaHeads();
 // holding its top-left corner, else the first), then every other head once, in the server's
 // order. Empty when Qt's screens are the monitors already.
 std::vector<QRect> headsAsMonitors(const std::vector<QRect>& heads, const QRect& primary, int qtScreens);
-
-// Asks the X11 window manager, as EWMH has a client ask for a mapped window, to show `window`
-// full screen. A window manager that shows it so already keeps it; without one nothing happens.
-void askFullScreen(std::uint32_t window);
 
 }  // namespace fs::qt
