@@ -123,7 +123,12 @@ EOF
         screenshot)
             [[ $# -eq 1 ]] || { echo "usage: $0 screenshot FILE" >&2; exit 2; }
             case "$RIG" in
-                sway|sway-xwayland) grim "$1" ;;
+                # Each output on its own, side by side: grim's picture of the whole layout showed
+                # the second output's empty background under a full-screen window there.
+                sway|sway-xwayland)
+                    grim -o HEADLESS-1 "$RIG_DIR/output-1.png" && grim -o HEADLESS-2 "$RIG_DIR/output-2.png" &&
+                        convert "$RIG_DIR/output-1.png" "$RIG_DIR/output-2.png" -background white +append "$1"
+                    ;;
                 openbox|xfwm4) import -display "$DISPLAY" -window root "$1" ;;
                 *) echo "desktop-rig: $RIG takes no screenshots here" >&2; exit 77 ;;
             esac

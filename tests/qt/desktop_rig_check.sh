@@ -85,13 +85,25 @@ else
     [[ -z "$extra" ]] && pass "no other window of ours shows" || fail "other windows show: $(tr '\n' ';' <<<"$extra")"
     (( shown > 0 )) || fail "no window listed"
 fi
-if [[ -n "$screenshot" ]]; then
-    sleep_until_ms 2500  # the first message is up
-    if "$RIG_TOOL" screenshot "$RIG_DIR/shot.png" 2>"$RIG_DIR/shot.err"; then
-        cp "$RIG_DIR/shot.png" "$screenshot" && pass "screenshot saved as $screenshot"
+# Where the rig takes pictures: the other output is black all over (a cover that showed
+# nothing would leave the desktop's background there).
+sleep_until_ms 2500  # the first message is up
+if "$RIG_TOOL" screenshot "$RIG_DIR/shot.png" 2>"$RIG_DIR/shot.err"; then
+    read -r ox oy ow oh <<<"$want_other"
+    colours=""
+    for i in 1 2 3; do
+        for j in 1 2 3; do
+            colours+=" $(convert "$RIG_DIR/shot.png" -crop "1x1+$((ox + ow * i / 4))+$((oy + oh * j / 4))" -format '%[hex:p{0,0}]' info:)"
+        done
+    done
+    if [[ $(tr ' ' '\n' <<<"$colours" | grep -v '^$' | sort -u) =~ ^000000(FF)?$ ]]; then
+        pass "the other output is black all over"
     else
-        note "no screenshot: $(cat "$RIG_DIR/shot.err")"
+        fail "the other output is not black:$colours"
     fi
+    [[ -z "$screenshot" ]] || { cp "$RIG_DIR/shot.png" "$screenshot" && pass "screenshot saved as $screenshot"; }
+else
+    note "no picture of the outputs: $(cat "$RIG_DIR/shot.err")"
 fi
 stop_saver
 
