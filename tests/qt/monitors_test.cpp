@@ -70,6 +70,21 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
 
+    // A window manager that takes a window out of full screen is asked again, for each window,
+    // and one that refuses every time is not asked for ever.
+    for (qt::FormWindow* w : {&cover, &main}) {
+        w->showNormal();
+        QTest::qWait(20);
+        EXPECT_TRUE(w->isFullScreen()) << "full screen again after a window manager took it away";
+        EXPECT_EQ(w->geometry(), w->windowHandle()->screen()->geometry());
+    }
+    EXPECT_EQ(cover.windowHandle()->screen(), side());
+    for (int i = 0; i < 5; ++i) {
+        cover.showNormal();
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(cover.isFullScreen()) << "asked three times at most";
+
     QTest::keyClick(cover.windowHandle(), Qt::Key_A);
     EXPECT_FALSE(platform->exiting()) << "not armed yet";
     QTest::qWait(3900);
