@@ -37,11 +37,18 @@ class X11Idle final : public IdleSource {
     xcb_sync_list_system_counters_reply_t* counters =
         xcb_sync_list_system_counters_reply(connection_, xcb_sync_list_system_counters(connection_), nullptr);
     if (!counters) return false;
-    for (auto it = xcb_sync_list_system_counters_counters_iterator(counters); it.rem;
-         xcb_sync_systemcounter_next(&it)) {
-      const char* name = xcb_sync_systemcounter_name(it.data);
-      const int length = xcb_sync_systemcounter_name_length(it.data);
-      if (length == 8 && !std::strncmp(name, "IDLETIME", 8)) idleTime_ = it.data->counter;
+    // Read on the wire's own layout: xcb's iterator takes the entry for 16 bytes (the C struct,
+    // padded for its 64-bit field) where the wire has 14, and so misreads every name.
+    const auto* entry = reinterpret_cast<const uint8_t*>(counters + 1);
+    const auto* end = reinterpret_cast<const uint8_t*>(counters) + sizeof(*counters) + counters->length * 4u;
+    for (uint32_t i = 0; i < counters->counters_len && entry + 14 <= end; ++i) {
+      uint32_t counter;
+      uint16_t length;
+      std::memcpy(&counter, entry, 4);
+      std::memcpy(&length, entry + 12, 2);
+      if (entry + 14 + length > end) break;
+      if (length == 8 && !std::memcmp(entry + 14, "IDLETIME", 8)) idleTime_ = counter;
+      entry += (14 + length + 3) & ~3u;
     }
     std::free(counters);
     if (!idleTime_) return false;

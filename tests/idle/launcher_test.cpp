@@ -2,6 +2,7 @@
 // a row says otherwise).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ const Row kRows[] = {
     {"off_by_choice_never_starts_it", {{10, H::ChoiceOff}}, 600, {}},
     {"a_longer_wait_chosen_counts_from_the_last_input", {{30, H::ChoiceWait120}}, 600, {120}},
 };
+
+// gtest names each row by its name, not its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class LauncherTable : public ::testing::TestWithParam<Row> {};
 
