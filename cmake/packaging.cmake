@@ -271,7 +271,7 @@ if(TARGET fixturesaver_idle)
 endif()
 
 # The polkit action under which pkexec runs Gradewell: the publisher's domain reversed, then the
-# package ("marrowfen.example" -> "example.marrowfen.halmoor-fc-screensaver.install-database").
+# package ("mfen.example" -> "example.mfen.halmoor-fc-screensaver.install-database").
 string(REPLACE "." ";" fs_domain_parts "${FS_PUBLISHER_DOMAIN}")
 list(REVERSE fs_domain_parts)
 list(JOIN fs_domain_parts "." fs_reversed_domain)

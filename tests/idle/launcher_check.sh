@@ -117,4 +117,17 @@ echo "started $(awk -v a="$r" -v b="$(last start)" 'BEGIN { printf "%.1f", b - a
 sleep 5
 key
 until_count end 3 5 || fail "a key did not end the third saver"
+
+# 4. The user turns it off in the choice file (as the choice dialog saves it): taken at once.
+# The file's real place, as the launcher's help names it.
+choice=$("$launcher" --help | sed -n '/is kept in$/{n;s/^ *//;p}')
+[[ $choice == "$XDG_CONFIG_HOME"/* ]] || fail "the help names the choice file '$choice'"
+mkdir -p "$(dirname "$choice")"
+printf 'start-on-idle=no\nwait-minutes=5\n' >"$choice.new"
+mv "$choice.new" "$choice"
+sleep 0.5
+key
+sleep $((wait_s * 2 + 2))
+[[ $(count start) -eq 3 ]] || fail "the saver started after the user turned starting on idle off"
+echo "no saver during $((wait_s * 2 + 2)) s idle once turned off"
 echo "PASS ($RIG): $(head -n 1 "$RIG_DIR/idle-launcher.log")"
