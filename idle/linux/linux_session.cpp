@@ -12,8 +12,8 @@ namespace fs::idle {
 LinuxSession::LinuxSession(IdleSource& source, QString saverProgram, QObject* parent)
     : QObject(parent), source_(source), saverProgram_(std::move(saverProgram)) {
   timer_.setSingleShot(true);
-  // The wait is minutes long; a coarse timer lets the system gather wake-ups.
-  timer_.setTimerType(Qt::VeryCoarseTimer);
+  // The wait is minutes long: a coarse timer (within 5%) lets the system gather wake-ups.
+  timer_.setTimerType(Qt::CoarseTimer);
   connect(&timer_, &QTimer::timeout, this, &LinuxSession::timerFired);
   saver_.setProgram(saverProgram_);
   saver_.setArguments({QStringLiteral("/s")});

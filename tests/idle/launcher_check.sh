@@ -92,6 +92,13 @@ echo "started $(awk -v a="$t0" -v b="$(last start)" 'BEGIN { printf "%.1f", b - 
 
 # 2. A key after arming ends it; it starts again only after a new idle period.
 sleep 5
+# The saver holds nothing off: where the session can be asked, its idle time ran on under it.
+if [[ $RIG == mutter* ]]; then
+  idle_ms=$(dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
+    org.gnome.Mutter.IdleMonitor.GetIdletime | awk '/uint64/ { print $2 }')
+  (( idle_ms >= (wait_s + 4) * 1000 )) || fail "the session's idle time was reset under the saver (${idle_ms} ms)"
+  echo "the session's idle time ran on under the saver: ${idle_ms} ms"
+fi
 key
 k=$(now)
 until_count end 1 5 || fail "a key did not end the saver"
