@@ -631,7 +631,10 @@ remove)
     apt remove "$package"
     [[ "$(status)" == not-installed || "$(status)" == config-files ]] || fail "the package is still $(status)"
     [[ "$(cat "$user_config")" == $'15\r' ]] || fail "removing the package changed a user's own settings"
+    # Conffiles (the autostart entry) stay until the package is purged, as Debian keeps them.
+    conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null || true)
     while read -r path; do
+        [[ -n "$conffiles" ]] && grep -qxF "$path" <<<"$conffiles" && continue
         [[ ! -e "$path" && ! -L "$path" ]] || fail "$path is still on disk"
     done < <(package_files)
     [[ ! -e "$folder" ]] || fail "$folder is still there: $(ls -A "$folder")"
@@ -646,6 +649,9 @@ remove)
     # dpkg keeps its own record of a removed package until it is purged.
     apt purge "$package"
     [[ "$(status)" == not-installed ]] || fail "the package is $(status) after purging"
+    while read -r path; do
+        [[ -z "$path" || ! -e "$path" ]] || fail "$path is still on disk after purging"
+    done <<<"$conffiles"
     ! compgen -G "/var/lib/dpkg/info/$package.*" >/dev/null || fail "dpkg still holds the package's scripts"
     ;;
 
