@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
   QObject::connect(&folder, &QFileSystemWatcher::directoryChanged, applyChoice);
   applyChoice();
 
+  // The inhibitor service may come later in the log-in; this names what there is now.
   std::fprintf(stderr, "fixturesaver-idle: idle from %s; inhibitors from %s\n", qPrintable(source->description()),
-               inhibitors.description().isEmpty() ? "the compositor alone" : qPrintable(inhibitors.description()));
+               inhibitors.description().isEmpty() ? "no desktop service (yet)" : qPrintable(inhibitors.description()));
   return app.exec();
 }
