@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/qt/qt_text.h"
 
+class QScreen;
 class QTimer;
 
 namespace fs::qt {
@@ -58,6 +59,10 @@ private:
     void applyFormFrame();
     void applyFormGeometry();
     void applyFormState();
+    // The screen a form that covers a screen shows full screen on: the primary one for the
+    // maximised saver, its own monitor's for a cover (off X11); nullptr for any other form.
+    QScreen* screenToFill() const;
+    void fillScreen(QScreen* screen);
     bool route(QEvent* event);
     // Runs one of the form's handlers. Elements it hides and shows again (the message, hidden
     // while a new one is set) are shown or hidden only as they stand when it ends: Qt asks the
