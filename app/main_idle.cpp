@@ -23,9 +23,9 @@ namespace {
 // Wayland protocols first; GNOME's monitor on either kind of session; the X server's counter only
 // on X11 sessions (under Wayland, Xwayland sees only the input of X clients).
 std::unique_ptr<fs::idle::IdleSource> pickIdleSource() {
-  if (auto wayland = fs::idle::waylandIdleSource(nullptr)) return wayland;
-  if (auto mutter = fs::idle::mutterIdleSource(nullptr)) return mutter;
-  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return fs::idle::x11IdleSource(nullptr);
+  if (auto wayland = fs::idle::waylandIdleSource()) return wayland;
+  if (auto mutter = fs::idle::mutterIdleSource()) return mutter;
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return fs::idle::x11IdleSource();
   return nullptr;
 }
 

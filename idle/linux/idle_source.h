@@ -26,11 +26,12 @@ class IdleSource : public QObject {
   void lost();
 };
 
+// Each is owned by its caller (no Qt parent).
 // Wayland: ext-idle-notify-v1, else org_kde_kwin_idle; null where neither is offered.
-std::unique_ptr<IdleSource> waylandIdleSource(QObject* parent);
+std::unique_ptr<IdleSource> waylandIdleSource();
 // GNOME: org.gnome.Mutter.IdleMonitor on the session bus; null where it is not there.
-std::unique_ptr<IdleSource> mutterIdleSource(QObject* parent);
+std::unique_ptr<IdleSource> mutterIdleSource();
 // X11: the XSync IDLETIME counter; null without an X server that has it.
-std::unique_ptr<IdleSource> x11IdleSource(QObject* parent);
+std::unique_ptr<IdleSource> x11IdleSource();
 
 }  // namespace fs::idle

@@ -19,9 +19,8 @@ const QString kInterface = QStringLiteral("org.gnome.Mutter.IdleMonitor");
 class MutterIdle final : public IdleSource {
   Q_OBJECT
  public:
-  explicit MutterIdle(QObject* parent)
-      : IdleSource(parent),
-        bus_(QDBusConnection::sessionBus()),
+  MutterIdle()
+      : bus_(QDBusConnection::sessionBus()),
         monitor_(kService, kPath, kInterface, bus_),
         gone_(kService, bus_, QDBusServiceWatcher::WatchForUnregistration) {
     bus_.connect(kService, kPath, kInterface, QStringLiteral("WatchFired"), this, SLOT(fired(uint)));
@@ -76,10 +75,10 @@ class MutterIdle final : public IdleSource {
 
 }  // namespace
 
-std::unique_ptr<IdleSource> mutterIdleSource(QObject* parent) {
+std::unique_ptr<IdleSource> mutterIdleSource() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kService).value()) return nullptr;
-  return std::make_unique<MutterIdle>(parent);
+  return std::make_unique<MutterIdle>();
 }
 
 }  // namespace fs::idle

@@ -13,7 +13,7 @@ namespace {
 
 class WaylandIdle final : public IdleSource {
  public:
-  explicit WaylandIdle(QObject* parent) : IdleSource(parent) {}
+  WaylandIdle() = default;
   ~WaylandIdle() override {
     stop();
     if (notifier_) ext_idle_notifier_v1_destroy(notifier_);
@@ -103,9 +103,9 @@ class WaylandIdle final : public IdleSource {
 
 }  // namespace
 
-std::unique_ptr<IdleSource> waylandIdleSource(QObject* parent) {
+std::unique_ptr<IdleSource> waylandIdleSource() {
   if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return nullptr;
-  auto source = std::make_unique<WaylandIdle>(parent);
+  auto source = std::make_unique<WaylandIdle>();
   if (!source->connect()) return nullptr;
   return source;
 }

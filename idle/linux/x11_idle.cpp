@@ -22,7 +22,7 @@ xcb_sync_int64_t int64Of(int64_t value) {
 
 class X11Idle final : public IdleSource {
  public:
-  explicit X11Idle(QObject* parent) : IdleSource(parent) {}
+  X11Idle() = default;
   ~X11Idle() override {
     if (connection_) xcb_disconnect(connection_);
   }
@@ -133,9 +133,9 @@ class X11Idle final : public IdleSource {
 
 }  // namespace
 
-std::unique_ptr<IdleSource> x11IdleSource(QObject* parent) {
+std::unique_ptr<IdleSource> x11IdleSource() {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
-  auto source = std::make_unique<X11Idle>(parent);
+  auto source = std::make_unique<X11Idle>();
   if (!source->connect()) return nullptr;
   return source;
 }
