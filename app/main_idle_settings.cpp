@@ -2,11 +2,11 @@
 #include <QApplication>
 
 #include "idle/linux/choice_dialog.h"
-#include "idle/linux/linux_session.h"
+#include "idle/linux/settings_places.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  fs::idle::ChoiceDialog dialog(fs::idle::idleChoicePath(), fs::idle::desktopBlankDelaySeconds());
+  fs::idle::ChoiceDialog dialog(QString::fromStdString(fs::idle::idleChoicePath()), fs::idle::desktopBlankDelaySeconds());
   dialog.show();
   return app.exec();
 }

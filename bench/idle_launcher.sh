@@ -3,10 +3,10 @@
 # inhibitor service: its wake-ups per hour (context switches of all its threads, extrapolated)
 # while nobody works and while someone works without pause, its wake-ups per idle period, and
 # its peak resident memory. Prints "measure NAME VALUE LIMIT UNIT" lines for bench/run.sh and a
-# line of figures before each. Memory is the launcher's share of the machine's memory (its
-# proportional set size: private pages whole, each shared library page divided among the
-# processes that map it); its resident size, mostly Qt's and the C++ library's pages that
-# every Qt program of the session shares, is printed beside it.
+# line of figures before each. The memory budget is on the peak resident size (VmHWM: every page
+# the launcher had in memory at its most, its shared libraries' included); its proportional set
+# size (each shared page divided among the processes that map it) and its private pages are
+# printed beside it, for information.
 # Usage: bench/idle_launcher.sh LAUNCHER [SECONDS]   (each phase lasts SECONDS, default 60)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,7 +93,7 @@ read -r pss_b hwm_b private_b <<<"$cycle_peak"
 pss=$(( pss_a > pss_b ? pss_a : pss_b ))
 hwm=$(( hwm_a > hwm_b ? hwm_a : hwm_b ))
 private=$(( private_a > private_b ? private_a : private_b ))
-echo "memory: $pss kB proportional set size, $private kB private; resident peak $hwm kB (shared libraries' pages included)"
+echo "memory: resident peak (VmHWM) $hwm kB; for information, $pss kB proportional set size, $private kB private"
 echo "measure idle-launcher-wakeups-per-hour-quiet $(per_hour "$quiet" "$seconds") 60 /h"
 echo "measure idle-launcher-wakeups-per-hour-working $(per_hour "$working" "$seconds") 60 /h"
-echo "measure idle-launcher-memory-pss $pss 10240 kB"
+echo "measure idle-launcher-memory-peak-rss $hwm 10240 kB"

@@ -1,73 +1,97 @@
 #include "idle/linux/linux_session.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "identity_values.h"
-#include "idle/idle_choice.h"
+
+extern char** environ;
 
 namespace fs::idle {
 
-LinuxSession::LinuxSession(IdleSource& source, QString saverProgram, QObject* parent)
-    : QObject(parent), source_(source), saverProgram_(std::move(saverProgram)) {
-  timer_.setSingleShot(true);
-  // The wait is minutes long: a coarse timer (within 5%) lets the system gather wake-ups.
-  timer_.setTimerType(Qt::CoarseTimer);
-  connect(&timer_, &QTimer::timeout, this, &LinuxSession::timerFired);
-  saver_.setProgram(saverProgram_);
-  saver_.setArguments({QStringLiteral("/s")});
-  // The saver's own output goes where ours goes (the session's journal).
-  saver_.setProcessChannelMode(QProcess::ForwardedChannels);
-  connect(&saver_, &QProcess::finished, this, &LinuxSession::saverEnded);
-  connect(&saver_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-    if (error != QProcess::FailedToStart) return;
-    if (!toldStartFailure_)
-      std::fprintf(stderr, "%s: could not start %s: %s\n", FS_ID_PACKAGE_NAME "-idle",
-                   qPrintable(saverProgram_), qPrintable(saver_.errorString()));
-    toldStartFailure_ = true;
-    emit saverEnded();
-  });
-}
+LinuxSession::LinuxSession(sd_event* event, IdleSource& source, std::string saverProgram, Reports reports)
+    : event_(event), source_(source), saverProgram_(std::move(saverProgram)), reports_(std::move(reports)) {}
 
 void LinuxSession::watchIdle(Milliseconds wait) { source_.watch(wait); }
 void LinuxSession::stopWatchingIdle() { source_.stop(); }
-void LinuxSession::startTimer(Milliseconds delay) { timer_.start(delay); }
-void LinuxSession::stopTimer() { timer_.stop(); }
+
+void LinuxSession::startTimer(Milliseconds delay) {
+  timer_.reset();
+  const auto usec = static_cast<uint64_t>(delay.count()) * 1000u;
+  // The wait is minutes long: a timer within 5% lets the system gather wake-ups.
+  sd_event_source* timer = nullptr;
+  if (sd_event_add_time_relative(event_, &timer, CLOCK_MONOTONIC, usec, usec / 20, &LinuxSession::onTimer, this) >= 0)
+    timer_.reset(timer);
+}
+
+void LinuxSession::stopTimer() { timer_.reset(); }
+
+int LinuxSession::onTimer(sd_event_source*, uint64_t, void* data) {
+  auto* self = static_cast<LinuxSession*>(data);
+  self->timer_.reset();
+  self->reports_.timerFired();
+  return 0;
+}
 
 bool LinuxSession::startSaver() {
-  if (saver_.state() != QProcess::NotRunning) return true;
-  saver_.start();
-  return true;  // a failure to start comes as saverEnded
+  if (saver_) return true;
+  // The saver starts with no signal blocked, though the launcher blocks SIGCHLD for its loop.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  char* argv[] = {saverProgram_.data(), const_cast<char*>("/s"), nullptr};
+  // The saver's own output goes where ours goes (the session's journal).
+  pid_t pid = 0;
+  int error = posix_spawn(&pid, saverProgram_.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error == 0) {
+    sd_event_source* child = nullptr;
+    const int watched = sd_event_add_child(event_, &child, pid, WEXITED, &LinuxSession::onSaverExit, this);
+    if (watched >= 0) {
+      saver_.reset(child);
+      return true;
+    }
+    // A saver whose end we could not hear of would hold the launcher off for good.
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    error = -watched;
+  }
+  if (!toldStartFailure_)
+    std::fprintf(stderr, "%s: could not start %s: %s\n", FS_ID_PACKAGE_NAME "-idle", saverProgram_.c_str(),
+                 std::strerror(error));
+  toldStartFailure_ = true;
+  // A failure to start comes as the saver's end, once the launcher has taken in the start.
+  sd_event_source* later = nullptr;
+  if (sd_event_add_defer(event_, &later, &LinuxSession::onStartFailed, this) >= 0) startFailed_.reset(later);
+  return true;
+}
+
+int LinuxSession::onStartFailed(sd_event_source*, void* data) {
+  auto* self = static_cast<LinuxSession*>(data);
+  self->startFailed_.reset();
+  self->reports_.saverEnded();
+  return 0;
+}
+
+int LinuxSession::onSaverExit(sd_event_source*, const siginfo_t*, void* data) {
+  auto* self = static_cast<LinuxSession*>(data);
+  self->saver_.reset();  // the loop has reaped it
+  self->reports_.saverEnded();
+  return 0;
 }
 
 void LinuxSession::stopSaver() {
-  if (saver_.state() != QProcess::NotRunning) saver_.terminate();
-}
-
-std::optional<int> desktopBlankDelaySeconds() {
-  // Only GNOME (and the desktops built on its session) blanks after idle-delay.
-  const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-  if (!desktop.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive)) return std::nullopt;
-  QProcess gsettings;
-  gsettings.start(QStringLiteral("gsettings"),
-                  {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.session"), QStringLiteral("idle-delay")});
-  if (!gsettings.waitForFinished(3000) || gsettings.exitCode() != 0) return std::nullopt;
-  // "uint32 300"
-  const QString answer = QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
-  bool ok = false;
-  const int seconds = answer.section(QLatin1Char(' '), -1).toInt(&ok);
-  if (!ok || seconds < 0) return std::nullopt;
-  return seconds;
-}
-
-QString userSettingsFolder() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .filePath(QStringLiteral(FS_ID_PACKAGE_NAME));
-}
-
-QString idleChoicePath() {
-  return QDir(userSettingsFolder()).filePath(QString::fromStdString(idleChoiceFileName()));
+  if (saver_) sd_event_source_send_child_signal(saver_.get(), SIGTERM, nullptr, 0);
 }
 
 }  // namespace fs::idle

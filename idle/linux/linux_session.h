@@ -1,21 +1,28 @@
 #pragma once
 // The launcher's port on a Linux session: the idle source picked at start, one timer, and the
-// saver as a child process. It carries out what the launcher asks and reports what happened.
-#include <QObject>
-#include <QProcess>
-#include <QString>
-#include <QTimer>
-#include <optional>
+// saver as a child process, all on one sd-event loop. It carries out what the launcher asks and
+// reports what happened.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
 
 #include "idle/idle_launcher.h"
 #include "idle/linux/idle_source.h"
+#include "idle/linux/sd_handles.h"
 
 namespace fs::idle {
 
-class LinuxSession : public QObject, public SessionPort {
-  Q_OBJECT
+class LinuxSession final : public SessionPort {
  public:
-  LinuxSession(IdleSource& source, QString saverProgram, QObject* parent = nullptr);
+  struct Reports {
+    std::function<void()> timerFired;
+    std::function<void()> saverEnded;
+  };
+  // SIGCHLD must be blocked before the saver is started (the loop takes the child's end).
+  LinuxSession(sd_event* event, IdleSource& source, std::string saverProgram, Reports reports);
+  LinuxSession(const LinuxSession&) = delete;
+  LinuxSession& operator=(const LinuxSession&) = delete;
 
   void watchIdle(Milliseconds wait) override;
   void stopWatchingIdle() override;
@@ -24,24 +31,19 @@ class LinuxSession : public QObject, public SessionPort {
   bool startSaver() override;
   void stopSaver() override;
 
- signals:
-  void timerFired();
-  void saverEnded();
-
  private:
+  static int onTimer(sd_event_source*, uint64_t, void* self);
+  static int onSaverExit(sd_event_source*, const siginfo_t*, void* self);
+  static int onStartFailed(sd_event_source*, void* self);
+
+  sd_event* event_;
   IdleSource& source_;
-  QString saverProgram_;
-  QTimer timer_;
-  QProcess saver_;
+  std::string saverProgram_;
+  Reports reports_;
+  EventSource timer_;
+  EventSource saver_;
+  EventSource startFailed_;
   bool toldStartFailure_ = false;
 };
-
-// The desktop's own blank delay in seconds where it can be read (GNOME's
-// org.gnome.desktop.session idle-delay; 0 there means never), else none.
-std::optional<int> desktopBlankDelaySeconds();
-
-// The user's settings folder (under $XDG_CONFIG_HOME) and the choice file in it.
-QString userSettingsFolder();
-QString idleChoicePath();
 
 }  // namespace fs::idle

@@ -2,138 +2,183 @@
 
 #include <unistd.h>
 
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusReply>
-#include <QDBusServiceWatcher>
+#include <cstring>
+#include <utility>
 
 namespace fs::idle {
 namespace {
 
-const QString kGnomeSession = QStringLiteral("org.gnome.SessionManager");
-const QString kGnomeSessionPath = QStringLiteral("/org/gnome/SessionManager");
+constexpr const char* kGnomeSession = "org.gnome.SessionManager";
+constexpr const char* kGnomeSessionPath = "/org/gnome/SessionManager";
 // gnome-session's inhibit flag for "idle" (1 log out, 2 switch user, 4 suspend, 8 idle).
-constexpr uint kInhibitIdle = 8;
-const QString kPowerManagement = QStringLiteral("org.freedesktop.PowerManagement");
-const QString kPowerInhibitPath = QStringLiteral("/org/freedesktop/PowerManagement/Inhibit");
-const QString kPowerInhibit = QStringLiteral("org.freedesktop.PowerManagement.Inhibit");
+constexpr uint32_t kInhibitIdle = 8;
+constexpr const char* kPowerManagement = "org.freedesktop.PowerManagement";
+constexpr const char* kPowerInhibitPath = "/org/freedesktop/PowerManagement/Inhibit";
+constexpr const char* kPowerInhibit = "org.freedesktop.PowerManagement.Inhibit";
 
-const QString kLogind = QStringLiteral("org.freedesktop.login1");
-const QString kLogindSession = QStringLiteral("org.freedesktop.login1.Session");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+constexpr const char* kLogind = "org.freedesktop.login1";
+constexpr const char* kLogindSession = "org.freedesktop.login1.Session";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+
+BusSlot matchSignal(sd_bus* bus, const char* sender, const char* path, const char* interface, const char* member,
+                    sd_bus_message_handler_t handler, void* userdata) {
+  sd_bus_slot* slot = nullptr;
+  if (sd_bus_match_signal(bus, &slot, sender, path, interface, member, handler, userdata) < 0) return nullptr;
+  return BusSlot(slot);
+}
 
 }  // namespace
 
-InhibitorWatch::InhibitorWatch(QDBusConnection session, QObject* parent) : QObject(parent), bus_(session) {
-  if (!bus_.isConnected()) return;
+InhibitorWatch::InhibitorWatch(sd_bus* session, std::function<void(bool)> changed)
+    : bus_(session), changed_(std::move(changed)) {
+  if (!bus_) return;
   // Both services may start after us at log-in; ask again whenever one comes or goes.
-  auto* watcher = new QDBusServiceWatcher(this);
-  watcher->setConnection(bus_);
-  watcher->addWatchedService(kGnomeSession);
-  watcher->addWatchedService(kPowerManagement);
-  connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &InhibitorWatch::ask);
-  bus_.connect(kGnomeSession, kGnomeSessionPath, kGnomeSession, QStringLiteral("InhibitorAdded"), this,
-               SLOT(gnomeInhibitorsChanged()));
-  bus_.connect(kGnomeSession, kGnomeSessionPath, kGnomeSession, QStringLiteral("InhibitorRemoved"), this,
-               SLOT(gnomeInhibitorsChanged()));
-  bus_.connect(kPowerManagement, kPowerInhibitPath, kPowerInhibit, QStringLiteral("HasInhibitChanged"), this,
-               SLOT(inhibitChanged(bool)));
+  matches_.push_back(watchNameOwner(bus_, kGnomeSession, &InhibitorWatch::onOwnerChanged, this));
+  matches_.push_back(watchNameOwner(bus_, kPowerManagement, &InhibitorWatch::onOwnerChanged, this));
+  matches_.push_back(matchSignal(bus_, kGnomeSession, kGnomeSessionPath, kGnomeSession, "InhibitorAdded",
+                                 &InhibitorWatch::onGnomeInhibitors, this));
+  matches_.push_back(matchSignal(bus_, kGnomeSession, kGnomeSessionPath, kGnomeSession, "InhibitorRemoved",
+                                 &InhibitorWatch::onGnomeInhibitors, this));
+  matches_.push_back(matchSignal(bus_, kPowerManagement, kPowerInhibitPath, kPowerInhibit, "HasInhibitChanged",
+                                 &InhibitorWatch::onHasInhibitChanged, this));
   ask();
 }
 
+int InhibitorWatch::onOwnerChanged(sd_bus_message*, void* self, sd_bus_error*) {
+  static_cast<InhibitorWatch*>(self)->ask();
+  return 0;
+}
+
+int InhibitorWatch::onGnomeInhibitors(sd_bus_message*, void* self, sd_bus_error*) {
+  static_cast<InhibitorWatch*>(self)->ask();
+  return 0;
+}
+
+int InhibitorWatch::onHasInhibitChanged(sd_bus_message* message, void* self, sd_bus_error*) {
+  auto* watch = static_cast<InhibitorWatch*>(self);
+  int inhibited = 0;
+  if (watch->source_ == kPowerInhibit && sd_bus_message_read(message, "b", &inhibited) >= 0)
+    watch->report(inhibited != 0);
+  return 0;
+}
+
 void InhibitorWatch::ask() {
-  QDBusConnectionInterface* names = bus_.interface();
-  QDBusMessage call;
-  if (names->isServiceRegistered(kGnomeSession).value()) {
-    source_ = QStringLiteral("gnome-session IsInhibited");
-    call = QDBusMessage::createMethodCall(kGnomeSession, kGnomeSessionPath, kGnomeSession,
-                                          QStringLiteral("IsInhibited"));
-    call << kInhibitIdle;
-  } else if (names->isServiceRegistered(kPowerManagement).value()) {
-    source_ = QStringLiteral("org.freedesktop.PowerManagement.Inhibit");
-    call = QDBusMessage::createMethodCall(kPowerManagement, kPowerInhibitPath, kPowerInhibit,
-                                          QStringLiteral("HasInhibit"));
+  // A newer question replaces one still unanswered: its answer would be older.
+  pending_.reset();
+  sd_bus_slot* slot = nullptr;
+  int sent = -1;
+  if (nameHasOwner(bus_, kGnomeSession)) {
+    source_ = "gnome-session IsInhibited";
+    sent = sd_bus_call_method_async(bus_, &slot, kGnomeSession, kGnomeSessionPath, kGnomeSession, "IsInhibited",
+                                    &InhibitorWatch::onAnswer, this, "u", kInhibitIdle);
+  } else if (nameHasOwner(bus_, kPowerManagement)) {
+    source_ = kPowerInhibit;
+    sent = sd_bus_call_method_async(bus_, &slot, kPowerManagement, kPowerInhibitPath, kPowerInhibit, "HasInhibit",
+                                    &InhibitorWatch::onAnswer, this, "");
   } else {
     source_.clear();
     report(false);
     return;
   }
-  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-    const QDBusPendingReply<bool> reply = *done;
-    if (reply.isValid()) report(reply.value());
-    done->deleteLater();
-  });
+  if (sent >= 0) pending_.reset(slot);
 }
 
-void InhibitorWatch::inhibitChanged(bool inhibited) {
-  if (source_ == QStringLiteral("org.freedesktop.PowerManagement.Inhibit")) report(inhibited);
+int InhibitorWatch::onAnswer(sd_bus_message* reply, void* self, sd_bus_error*) {
+  auto* watch = static_cast<InhibitorWatch*>(self);
+  int inhibited = 0;
+  if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "b", &inhibited) >= 0)
+    watch->report(inhibited != 0);
+  return 0;
 }
-
-void InhibitorWatch::gnomeInhibitorsChanged() { ask(); }
 
 void InhibitorWatch::report(bool inhibited) {
   if (inhibited == inhibited_) return;
   inhibited_ = inhibited;
-  emit inhibitedChanged(inhibited);
+  changed_(inhibited);
 }
 
-LockWatch::LockWatch(QDBusConnection session, QDBusConnection system, QObject* parent)
-    : QObject(parent), system_(system) {
+LockWatch::LockWatch(sd_bus* session, sd_bus* system, std::function<void(bool)> changed)
+    : system_(system), changed_(std::move(changed)) {
   // The desktop's own lock or blank screen (GNOME Shell, KDE, xfce4-screensaver and others).
-  if (session.isConnected()) {
-    for (const auto& [service, path] : {std::pair{QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver")},
-                                        std::pair{QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver")},
-                                        std::pair{QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver")}})
-      session.connect(QString(), path, service, QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActive(bool)));
+  if (session) {
+    for (const auto& [service, path] : {std::pair{"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+                                        std::pair{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
+                                        std::pair{"org.freedesktop.ScreenSaver", "/ScreenSaver"}})
+      matches_.push_back(matchSignal(session, nullptr, path, service, "ActiveChanged",
+                                     &LockWatch::onScreenSaverActive, this));
   }
   // logind: this session's lock hint and whether it is the active one of its seat.
-  if (!system_.isConnected()) return;
-  QDBusInterface manager(kLogind, QStringLiteral("/org/freedesktop/login1"),
-                         QStringLiteral("org.freedesktop.login1.Manager"), system_);
-  QDBusReply<QDBusObjectPath> path = manager.call(QStringLiteral("GetSessionByPID"), static_cast<uint>(::getpid()));
-  if (!path.isValid()) path = manager.call(QStringLiteral("GetSession"), QStringLiteral("auto"));
-  if (!path.isValid()) return;
-  sessionPath_ = path.value().path();
-  system_.connect(kLogind, sessionPath_, kProperties, QStringLiteral("PropertiesChanged"), this,
-                  SLOT(logindChanged(QString, QVariantMap, QStringList)));
+  if (!system_) return;
+  sd_bus_message* reply = nullptr;
+  int called = sd_bus_call_method(system_, kLogind, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                  "GetSessionByPID", nullptr, &reply, "u", static_cast<uint32_t>(::getpid()));
+  if (called < 0)
+    called = sd_bus_call_method(system_, kLogind, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                "GetSession", nullptr, &reply, "s", "auto");
+  if (called < 0) return;
+  BusMessage owned(reply);
+  const char* path = nullptr;
+  if (sd_bus_message_read(reply, "o", &path) < 0 || !path) return;
+  sessionPath_ = path;
+  matches_.push_back(matchSignal(system_, kLogind, sessionPath_.c_str(), kProperties, "PropertiesChanged",
+                                 &LockWatch::onLogindChanged, this));
   readLogind();
 }
 
+int LockWatch::onScreenSaverActive(sd_bus_message* message, void* self, sd_bus_error*) {
+  auto* watch = static_cast<LockWatch*>(self);
+  int active = 0;
+  if (sd_bus_message_read(message, "b", &active) < 0) return 0;
+  watch->screenSaverActive_ = active != 0;
+  watch->report();
+  return 0;
+}
+
+int LockWatch::onLogindChanged(sd_bus_message* message, void* self, sd_bus_error*) {
+  const char* interface = nullptr;
+  if (sd_bus_message_read(message, "s", &interface) >= 0 && interface && !std::strcmp(interface, kLogindSession))
+    static_cast<LockWatch*>(self)->readLogind();
+  return 0;
+}
+
 void LockWatch::readLogind() {
-  QDBusMessage call = QDBusMessage::createMethodCall(kLogind, sessionPath_, kProperties, QStringLiteral("GetAll"));
-  call << kLogindSession;
-  auto* pending = new QDBusPendingCallWatcher(system_.asyncCall(call), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-    const QDBusPendingReply<QVariantMap> reply = *done;
-    if (reply.isValid()) {
-      const QVariantMap properties = reply.value();
-      logindLocked_ = properties.value(QStringLiteral("LockedHint")).toBool();
-      logindInactive_ = !properties.value(QStringLiteral("Active"), true).toBool();
-      report();
+  pending_.reset();
+  sd_bus_slot* slot = nullptr;
+  if (sd_bus_call_method_async(system_, &slot, kLogind, sessionPath_.c_str(), kProperties, "GetAll",
+                               &LockWatch::onLogindProperties, this, "s", kLogindSession) >= 0)
+    pending_.reset(slot);
+}
+
+int LockWatch::onLogindProperties(sd_bus_message* reply, void* self, sd_bus_error*) {
+  auto* watch = static_cast<LockWatch*>(self);
+  if (sd_bus_message_is_method_error(reply, nullptr)) return 0;
+  // A session that does not say is taken as unlocked and active.
+  bool locked = false;
+  bool active = true;
+  if (sd_bus_message_enter_container(reply, 'a', "{sv}") < 0) return 0;
+  while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
+    const char* name = nullptr;
+    if (sd_bus_message_read(reply, "s", &name) < 0) return 0;
+    int value = 0;
+    if (!std::strcmp(name, "LockedHint") || !std::strcmp(name, "Active")) {
+      if (sd_bus_message_read(reply, "v", "b", &value) < 0) return 0;
+      (!std::strcmp(name, "LockedHint") ? locked : active) = value != 0;
+    } else if (sd_bus_message_skip(reply, "v") < 0) {
+      return 0;
     }
-    done->deleteLater();
-  });
-}
-
-void LockWatch::logindChanged(const QString& interface, const QVariantMap&, const QStringList&) {
-  if (interface == kLogindSession) readLogind();
-}
-
-void LockWatch::screenSaverActive(bool active) {
-  screenSaverActive_ = active;
-  report();
+    if (sd_bus_message_exit_container(reply) < 0) return 0;
+  }
+  watch->logindLocked_ = locked;
+  watch->logindInactive_ = !active;
+  watch->report();
+  return 0;
 }
 
 void LockWatch::report() {
   const bool locked = logindLocked_ || logindInactive_ || screenSaverActive_;
   if (locked == locked_) return;
   locked_ = locked;
-  emit lockedChanged(locked);
+  changed_(locked);
 }
 
 }  // namespace fs::idle

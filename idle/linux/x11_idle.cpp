@@ -4,11 +4,11 @@
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 
-#include <QSocketNotifier>
 #include <cstdlib>
 #include <cstring>
 
 #include "idle/linux/idle_source.h"
+#include "idle/linux/sd_handles.h"
 
 namespace fs::idle {
 namespace {
@@ -24,10 +24,11 @@ class X11Idle final : public IdleSource {
  public:
   X11Idle() = default;
   ~X11Idle() override {
+    readable_.reset();
     if (connection_) xcb_disconnect(connection_);
   }
 
-  bool connect() {
+  bool connect(sd_event* event) {
     connection_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection_)) return false;
     const xcb_query_extension_reply_t* sync = xcb_get_extension_data(connection_, &xcb_sync_id);
@@ -52,12 +53,14 @@ class X11Idle final : public IdleSource {
     }
     std::free(counters);
     if (!idleTime_) return false;
-    readable_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
-    QObject::connect(readable_, &QSocketNotifier::activated, this, [this] { drain(); });
+    sd_event_source* readable = nullptr;
+    if (sd_event_add_io(event, &readable, xcb_get_file_descriptor(connection_), EPOLLIN, &X11Idle::onReadable, this) < 0)
+      return false;
+    readable_.reset(readable);
     return true;
   }
 
-  QString description() const override { return QStringLiteral("X11 XSync IDLETIME"); }
+  std::string description() const override { return "X11 XSync IDLETIME"; }
 
   void watch(std::chrono::milliseconds wait) override {
     wait_ = wait.count();
@@ -100,6 +103,11 @@ class X11Idle final : public IdleSource {
     xcb_flush(connection_);
   }
 
+  static int onReadable(sd_event_source*, int, uint32_t, void* data) {
+    static_cast<X11Idle*>(data)->drain();
+    return 0;
+  }
+
   void drain() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
       if ((event->response_type & 0x7f) == firstEvent_ + XCB_SYNC_ALARM_NOTIFY) {
@@ -110,14 +118,14 @@ class X11Idle final : public IdleSource {
             value == armedValue_) {
           const bool wasIdle = waitingForIdle_;
           armFor(!wasIdle);
-          if (wasIdle) emit idle(); else emit active();
+          if (wasIdle) reportIdle(); else reportActive();
         }
       }
       std::free(event);
     }
     if (xcb_connection_has_error(connection_)) {
-      readable_->setEnabled(false);
-      emit lost();
+      sd_event_source_set_enabled(readable_.get(), SD_EVENT_OFF);
+      reportLost();
     }
   }
 
@@ -128,15 +136,16 @@ class X11Idle final : public IdleSource {
   int64_t wait_ = 0;
   int64_t armedValue_ = 0;
   bool waitingForIdle_ = true;
-  QSocketNotifier* readable_ = nullptr;
+  EventSource readable_;
 };
 
 }  // namespace
 
-std::unique_ptr<IdleSource> x11IdleSource() {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return nullptr;
+std::unique_ptr<IdleSource> x11IdleSource(sd_event* event) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return nullptr;
   auto source = std::make_unique<X11Idle>();
-  if (!source->connect()) return nullptr;
+  if (!source->connect(event)) return nullptr;
   return source;
 }
 
