@@ -178,6 +178,7 @@ stop() {
     rm -rf "$dir"
 }
 trap stop EXIT
+trap 'exit 143' TERM INT HUP  # so that the rig is taken down when the caller stops it too
 
 base_env=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$dir/home" USER="$user" LOGNAME="$user" LANG=C.UTF-8
           XDG_RUNTIME_DIR="$dir/runtime" RIG="$rig" RIG_DIR="$dir" RIG_TOOL="$script")
