@@ -122,5 +122,26 @@ for script in bench/qt_vs_baseline.sh bench/wine_vs_baseline.sh; do
   fi
 done
 
+# The idle launcher, all day in every session: wake-ups and memory within their budgets.
+if [[ -x build/linux/bin/fixturesaver-idle ]] || cmake --build --preset linux -j "${JOBS:-6}" --target fixturesaver_idle >/dev/null 2>&1; then
+  if table=$(bench/idle_launcher.sh build/linux/bin/fixturesaver-idle 60 2>/dev/null); then
+    grep -v '^measure ' <<<"$table"
+    while read -r _ name value limit unit; do
+      if (( value < limit )); then
+        printf '%-32s %10s %s   within %s %s\n' "$name" "$value" "$unit" "$limit" "$unit"
+        passed=$((passed + 1))
+      else
+        printf '%-32s %10s %s   OVER BUDGET %s %s\n' "$name" "$value" "$unit" "$limit" "$unit"
+        failed=$((failed + 1))
+      fi
+    done < <(grep '^measure ' <<<"$table")
+  else
+    echo "bench/idle_launcher.sh failed"
+    failed=$((failed + 1))
+  fi
+else
+  echo "idle launcher: the Linux build is not available, its benchmark is skipped"
+fi
+
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -142,11 +142,14 @@ install(TARGETS Gradewell gradewell_open RUNTIME DESTINATION ${FS_INSTALL_FOLDER
 if(TARGET fixturesaver)
   install(TARGETS fixturesaver RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
 endif()
+if(TARGET fixturesaver_idle)
+  install(TARGETS fixturesaver_idle fixturesaver_idle_settings RUNTIME DESTINATION ${FS_INSTALL_FOLDER})
+endif()
 # A stripped program keeps the compiler's notes (.comment, .note), which nothing reads; they go
 # as Debian's own stripping takes them out.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program Gradewell fixturesaver)
+    foreach(program Gradewell fixturesaver fixturesaver-idle fixturesaver-idle-settings)
       set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${FS_INSTALL_FOLDER}/\${program}\")
       if(EXISTS \"\${path}\")
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"\${path}\"
@@ -181,6 +184,9 @@ set(FS_ARGS_FILE "${FS_DEVNAME}_ssargs.ini")
 set(fs_commands Gradewell)
 if(TARGET fixturesaver)
   list(APPEND fs_commands fixturesaver)
+endif()
+if(TARGET fixturesaver_idle)
+  list(APPEND fs_commands fixturesaver-idle fixturesaver-idle-settings)
 endif()
 find_program(FS_GZIP gzip REQUIRED)
 set(fs_docs "")
@@ -246,6 +252,24 @@ if(TARGET fixturesaver)
 endif()
 install(FILES ${fs_generated}/${FS_PACKAGE_NAME}.xml DESTINATION usr/share/mime/packages)
 
+# Starting on idle: the launcher in every desktop session from log-in (XDG autostart, a conffile
+# as everything under /etc), its choice in the desktop's settings, and the saver in MATE's
+# screensaver chooser (mate-screensaver runs it as XScreenSaver runs a hack).
+set(fs_conffiles "")
+if(TARGET fixturesaver_idle)
+  set(fs_autostart ${fs_generated}/autostart/${FS_PACKAGE_NAME}-idle.desktop)
+  configure_file(${fs_packaging_dir}/linux/idle-autostart.desktop.in ${fs_autostart} @ONLY)
+  install(FILES ${fs_autostart} DESTINATION etc/xdg/autostart)
+  file(WRITE ${fs_generated}/debian/conffiles "/etc/xdg/autostart/${FS_PACKAGE_NAME}-idle.desktop\n")
+  list(APPEND fs_conffiles ${fs_generated}/debian/conffiles)
+  configure_file(${fs_packaging_dir}/linux/idle-settings.desktop.in
+                 ${fs_generated}/${FS_PACKAGE_NAME}-idle-settings.desktop @ONLY)
+  install(FILES ${fs_generated}/${FS_PACKAGE_NAME}-idle-settings.desktop DESTINATION usr/share/applications)
+  configure_file(${fs_packaging_dir}/linux/mate-screensaver.desktop.in
+                 ${fs_generated}/screensavers/${FS_PACKAGE_NAME}.desktop @ONLY)
+  install(FILES ${fs_generated}/screensavers/${FS_PACKAGE_NAME}.desktop DESTINATION usr/share/applications/screensavers)
+endif()
+
 # The polkit action under which pkexec runs Gradewell: the publisher's domain reversed, then the
 # package ("mfen.example" -> "example.mfen.halmoor-fc-screensaver.install-database").
 string(REPLACE "." ";" fs_domain_parts "${FS_PUBLISHER_DOMAIN}")
@@ -290,7 +314,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Liberation Sans draws the texts written in Verdana and Arial (in the faces fontconfig would
 # choose instead some of them do not fit their boxes).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, pkexec | policykit-1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-symbola")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${fs_scripts})
+# The idle launcher talks to the desktop over the session bus and reads GNOME's blank delay with
+# gsettings; XScreenSaver is the other way to run the saver on idle.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-symbola, dbus-user-session | dbus-x11, libglib2.0-bin")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${fs_scripts} ${fs_conffiles})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -2,6 +2,8 @@
 
 #include "startup/identity.h"
 
+#include "identity_values.h"
+
 namespace fs {
 
 namespace {
@@ -25,9 +27,11 @@ std::string helpText() {
            "  --version      print the version and exit\n"
            "\n"
            "The first two characters of the command line are compared with /s and /c, in either case;\n"
-           "those two switches can be changed in " + ID::ARGS_FILE + " beside the program.\n"
-           "The club database (" + ID::DATABASE_FILE + ") and the saved settings (" + ID::CONFIG_FILE +
-           ") are read\nfrom the program's folder.\n"
+           "those two switches can be changed in " + ID::ARGS_FILE + ".\n"
+           "The club database (" + ID::DATABASE_FILE + ") is read from the program's folder. The settings\n"
+           "(" + ID::CONFIG_FILE + ", " + ID::ARGS_FILE + ") are each user's own, in ~/.config/" FS_ID_PACKAGE_NAME "/\n"
+           "(under $XDG_CONFIG_HOME when that is set), read there first, else beside the program.\n"
+           "Starting when the session is idle: see fixturesaver-idle --help.\n"
            "\n"
            "Support: " + ID::SUPPORT_EMAIL + "\n"
            "Web: " + ID::SITE_URL + "\n";

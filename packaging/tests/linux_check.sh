@@ -119,7 +119,7 @@ snapshot() {
     # A folder the machine lacks before the install is listed once it appears.
     for place in /opt /usr/bin /usr/share/applications /usr/share/mime /usr/share/icons/hicolor /usr/share/man/man1 \
                  /usr/share/doc /usr/share/metainfo /usr/share/lintian/overrides /usr/share/polkit-1/actions \
-                 /usr/share/xscreensaver/config; do
+                 /usr/share/xscreensaver/config /etc/xdg/autostart; do
         [[ -e "$place" ]] && present+=("$place")
     done
     find "${present[@]}" -xdev 2>/dev/null | sort
@@ -150,9 +150,60 @@ wait_for_saver_end() {
 }
 
 case $check in
+idle_entries)
+    # Starting on idle: the autostart entry runs the installed launcher in every session, its
+    # choice is in the desktop's settings, and MATE's screensaver chooser lists the saver.
+    need_tools desktop-file-validate update-mime-database gio
+    extract
+    root="$state/extracted"
+    autostart="$root/etc/xdg/autostart/$package-idle.desktop"
+    choice="$root/usr/share/applications/$package-idle-settings.desktop"
+    mate="$root/usr/share/applications/screensavers/$package.desktop"
+    for desktop in "$autostart" "$choice" "$mate"; do
+        [[ -f "$desktop" ]] || fail "the package has no ${desktop#$root}"
+        desktop-file-validate "$desktop" || fail "${desktop#$root} is not a valid desktop entry"
+    done
+    grep -qx "Exec=$folder/fixturesaver-idle" "$autostart" || fail "the autostart entry does not run $folder/fixturesaver-idle"
+    grep -qx "NoDisplay=true" "$autostart" || fail "the autostart entry shows in the menus"
+    dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx "/etc/xdg/autostart/$package-idle.desktop" ||
+        fail "the autostart entry is no conffile"
+    grep -qx "Exec=$folder/fixturesaver-idle-settings" "$choice" || fail "the choice's entry does not run the choice dialog"
+    grep -qx "Categories=Screensaver;" "$mate" || fail "MATE's entry is not in the Screensaver category"
+    grep -qx "OnlyShowIn=MATE;" "$mate" || fail "MATE's entry shows outside MATE"
+    grep -qx "Exec=$folder/fixturesaver -root" "$mate" || fail "MATE's entry does not start the saver as a hack"
+    for field in Recommends Suggests; do
+        dpkg-deb -f "$deb" "$field" | grep -q . || fail "the package has no $field"
+    done
+    dpkg-deb -f "$deb" Recommends | grep -q 'dbus-user-session' || fail "Recommends does not name the session bus"
+
+    # The file type keeps other owners' .sdf files theirs: beside a type of another program that
+    # claims *.sdf, only a file that begins with the short name is a club database.
+    mimes="$state/mime-data"
+    mkdir -p "$mimes/mime/packages"
+    cp "$root/usr/share/mime/packages/$package.xml" "$mimes/mime/packages/"
+    printf '%s\n' '<?xml version="1.0"?>' \
+        '<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">' \
+        '  <mime-type type="chemical/x-mdl-sdfile"><comment>structure data</comment><glob pattern="*.sdf"/></mime-type>' \
+        '</mime-info>' >"$mimes/mime/packages/other-owner.xml"
+    ours=$(mime_type "$mimes/mime/packages/$package.xml")
+    guess() { XDG_DATA_HOME="$mimes" XDG_DATA_DIRS="$mimes:/usr/share" content_type "$1"; }
+    printf 'CTAB\r\n  1  0\r\n' >"$state/foreign.sdf"
+    printf '%s\r\n' "$devname" >"$state/club.sdf"
+    rm -f "$mimes/mime/packages/other-owner.xml"
+    update-mime-database "$mimes/mime" >/dev/null 2>&1
+    [[ "$(guess "$state/club.sdf")" == "$ours" ]] || fail "alone, a club database is of type '$(guess "$state/club.sdf")'"
+    printf '%s\n' '<?xml version="1.0"?>' \
+        '<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">' \
+        '  <mime-type type="chemical/x-mdl-sdfile"><comment>structure data</comment><glob pattern="*.sdf"/></mime-type>' \
+        '</mime-info>' >"$mimes/mime/packages/other-owner.xml"
+    update-mime-database "$mimes/mime" >/dev/null 2>&1
+    [[ "$(guess "$state/foreign.sdf")" == chemical/x-mdl-sdfile ]] ||
+        fail "another program's .sdf file became '$(guess "$state/foreign.sdf")'"
+    ;;
 contents)
-    allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z]+)?\.desktop"
-    allowed+="|usr/bin|usr/bin/(fixturesaver|Gradewell)|usr/share/man|usr/share/man/man1(/(fixturesaver|Gradewell)\.1\.gz)?"
+    allowed="^/(opt|opt/$package(/.*)?|usr|usr/share|usr/share/applications|usr/share/applications/$package(-[a-z-]+)?\.desktop"
+    allowed+="|usr/bin|usr/bin/(fixturesaver(-idle(-settings)?)?|Gradewell)|usr/share/man|usr/share/man/man1(/(fixturesaver(-idle(-settings)?)?|Gradewell)\.1\.gz)?"
+    allowed+="|etc|etc/xdg|etc/xdg/autostart(/$package-idle\.desktop)?|usr/share/applications/screensavers(/$package\.desktop)?"
     allowed+="|usr/share/doc|usr/share/doc/$package(/(copyright|changelog\.gz))?|usr/share/metainfo(/[a-z0-9_.]+\.metainfo\.xml)?"
     allowed+="|usr/share/lintian|usr/share/lintian/overrides(/$package)?|usr/share/icons/hicolor/scalable(/apps(/$package\.svg)?)?"
     allowed+="|usr/share/icons|usr/share/icons/hicolor(/[0-9]+x[0-9]+(/apps(/$package\.png)?)?)?|usr/share/mime|usr/share/mime/packages(/$package\.xml)?"
@@ -225,7 +276,7 @@ contents)
     xmllint --noout "$xml" || fail "the MIME type file is not well-formed XML"
     mime=$(mime_type "$xml")
     [[ -n "$mime" ]] || fail "the MIME type file names no type"
-    grep -q '<glob pattern="\*\.sdf"/>' "$xml" || fail "the MIME type does not match *.sdf"
+    grep -q '<glob pattern="\*\.sdf"' "$xml" || fail "the MIME type does not match *.sdf"
     for desktop in "$root"/usr/share/applications/*.desktop; do
         desktop-file-validate "$desktop" || fail "$(basename "$desktop") is not a valid desktop entry"
         program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
@@ -729,7 +780,10 @@ remove)
     apt remove "$package"
     [[ "$(status)" == not-installed || "$(status)" == config-files ]] || fail "the package is still $(status)"
     [[ "$(cat "$user_config")" == $'15\r' ]] || fail "removing the package changed a user's own settings"
+    # Conffiles (the autostart entry) stay until the package is purged, as Debian keeps them.
+    conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null || true)
     while read -r path; do
+        [[ -n "$conffiles" ]] && grep -qxF "$path" <<<"$conffiles" && continue
         [[ ! -e "$path" && ! -L "$path" ]] || fail "$path is still on disk"
     done < <(package_files)
     [[ ! -e "$folder" ]] || fail "$folder is still there: $(ls -A "$folder")"
@@ -744,6 +798,9 @@ remove)
     # dpkg keeps its own record of a removed package until it is purged.
     apt purge "$package"
     [[ "$(status)" == not-installed ]] || fail "the package is $(status) after purging"
+    while read -r path; do
+        [[ -z "$path" || ! -e "$path" ]] || fail "$path is still on disk after purging"
+    done <<<"$conffiles"
     ! compgen -G "/var/lib/dpkg/info/$package.*" >/dev/null || fail "dpkg still holds the package's scripts"
     ;;
 

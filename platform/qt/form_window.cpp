@@ -161,6 +161,14 @@ QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
 // The scale a form measures itself in: a borderless form placed on another monitor (a monitor
 // cover) counts in that monitor's twips, as the monitor's size was given; any other form in
 // the primary screen's.
+// A borderless form without a taskbar entry covers a screen: the saver window, maximised on the
+// primary one, and each monitor cover, laid over another monitor.
+bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
+
+// A window manager places a managed window where it likes (sway's Xwayland opens each on the
+// focused output) and may float it; an override-redirect window stays exactly where it is put.
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 TwipsScale scaleOf(const Form& form, bool embedded) {
     if (embedded || form.borderStyle() != BorderStyle::None || form.windowState() != WindowState::Normal)
         return TwipsScale::ofPrimaryScreen();
@@ -478,9 +486,12 @@ void FormWindow::applyFormFrame() {
     Qt::WindowFlags flags = form_->showInTaskbar() ? Qt::Window : Qt::Tool;
     if (form_->borderStyle() == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
-        // A borderless form without a taskbar entry covers a screen (the saver, its monitor
-        // covers) and stays above the other windows, panels included.
-        if (!form_->showInTaskbar()) flags |= Qt::WindowStaysOnTopHint;
+        // A form that covers a screen stays above the other windows, panels included.
+        if (coversAScreen(*form_)) flags |= Qt::WindowStaysOnTopHint;
+        // On X11 a monitor cover is left to no window manager: none may move or float it off
+        // its monitor. The saver window stays managed, full screen, and keeps the keyboard.
+        if (coversAScreen(*form_) && form_->windowState() == WindowState::Normal && onX11())
+            flags |= Qt::X11BypassWindowManagerHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (form_->minButton()) flags |= Qt::WindowMinimizeButtonHint;
@@ -497,7 +508,8 @@ void FormWindow::applyFormGeometry() {
         move(scale_.toPixelsX(form_->left()), scale_.toPixelsY(form_->top()));
         return;
     }
-    if (form_->windowState() == WindowState::Maximised) return;  // the screen decides
+    // The screen decides the size of a maximised form and of one that fills its screen.
+    if (form_->windowState() == WindowState::Maximised || screenToFill()) return;
     // The form's size is taken as the client area, so nothing the form places near its
     // bottom or right edge is lost under the window manager's frame.
     const QSize size(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height()));
@@ -520,18 +532,45 @@ void FormWindow::showAsForm() {
         show();
         return;
     }
-    if (form_->windowState() == WindowState::Normal)
+    if (form_->windowState() == WindowState::Normal && !screenToFill())
         show();
     else
         applyFormState();
     raise();
-    activateWindow();
+    // A monitor cover leaves the keyboard with the saver window (its keys reach the same rule).
+    if (!(coversAScreen(*form_) && form_->windowState() == WindowState::Normal)) activateWindow();
+}
+
+QScreen* FormWindow::screenToFill() const {
+    if (embedded_ || !form_ || !coversAScreen(*form_)) return nullptr;
+    if (form_->windowState() == WindowState::Maximised) return QGuiApplication::primaryScreen();
+    if (form_->windowState() != WindowState::Normal || onX11()) return nullptr;
+    // A cover laid exactly over a screen asks that screen's output to show it full screen:
+    // Wayland has no positions, and a compositor floats a window of fixed size.
+    const QRect area(desktopPixel(*form_, desktop_),
+                     QSize(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height())));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == area) return screen;
+    return nullptr;
+}
+
+void FormWindow::fillScreen(QScreen* screen) {
+    QWindow* handle = windowHandle();
+    if (isFullScreen() && handle && handle->screen() == screen && geometry() == screen->geometry()) return;
+    // The output a full-screen window asks for is its window's screen. Without a window manager
+    // full screen alone would leave the default size.
+    if (handle && handle->screen() != screen) handle->setScreen(screen);
+    setGeometry(screen->geometry());
+    showFullScreen();
 }
 
 void FormWindow::followPrimaryScreen() {
     if (embedded_ || !form_ || form_->windowState() != WindowState::Maximised) return;
     if (form_->borderStyle() != BorderStyle::None) return;  // the window manager keeps it maximised
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (QWindow* handle = windowHandle(); handle && handle->screen() != screen) handle->setScreen(screen);
+        setGeometry(screen->geometry());
+    }
 }
 
 void FormWindow::elementChanged(Element& element, Change what) { apply(element, what); }
@@ -587,9 +626,12 @@ void FormWindow::applyFormState() {
     switch (form_->windowState()) {
         case WindowState::Maximised:
             if (borderless && !isFullScreen()) {
-                // Without a window manager full screen alone would leave the default size.
-                if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
-                showFullScreen();
+                QScreen* screen = screenToFill();
+                if (!screen) screen = QGuiApplication::primaryScreen();
+                if (screen)
+                    fillScreen(screen);
+                else
+                    showFullScreen();
             } else if (!borderless && !isMaximized()) {
                 showMaximized();
             }
@@ -598,7 +640,8 @@ void FormWindow::applyFormState() {
             if (!isMinimized()) showMinimized();
             break;
         case WindowState::Normal:
-            if (isMinimized() || isMaximized() || isFullScreen()) showNormal();
+            if (QScreen* screen = screenToFill()) fillScreen(screen);
+            else if (isMinimized() || isMaximized() || isFullScreen()) showNormal();
             break;
     }
 }
@@ -607,6 +650,20 @@ void FormWindow::formDestroyed(Form& form) {
     for (auto& [model, timer] : timers_) timer->stop();
     form_ = nullptr;
     platform_.windowLostForm(this, form);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A window manager took a screen-filling window out of full screen, or missed the state set
+    // just after the window was made (sway 1.7's Xwayland does, about one start in five): it
+    // asks again, a few times at most, so one that refuses is not asked for ever.
+    if (event->type() != QEvent::WindowStateChange || isFullScreen() || !isVisible() || !screenToFill()) return;
+    if (fullScreenAsks_ >= 3) return;
+    ++fullScreenAsks_;
+    QTimer::singleShot(0, this, [this] {
+        if (QScreen* screen = form_ ? screenToFill() : nullptr; screen && isVisible() && !isFullScreen())
+            fillScreen(screen);
+    });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

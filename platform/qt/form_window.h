@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/qt/qt_text.h"
 
+class QScreen;
 class QTimer;
 
 namespace fs::qt {
@@ -45,6 +46,7 @@ public:
     void formDestroyed(Form& form) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,6 +61,10 @@ private:
     void applyFormFrame();
     void applyFormGeometry();
     void applyFormState();
+    // The screen a form that covers a screen shows full screen on: the primary one for the
+    // maximised saver, its own monitor's for a cover (off X11); nullptr for any other form.
+    QScreen* screenToFill() const;
+    void fillScreen(QScreen* screen);
     bool route(QEvent* event);
     // Runs one of the form's handlers. Elements it hides and shows again (the message, hidden
     // while a new one is set) are shown or hidden only as they stand when it ends: Qt asks the
@@ -80,6 +86,7 @@ private:
     std::map<const Timer*, QTimer*> timers_;
     bool pressOverNative_ = false;
     bool mirroringEdit_ = false;
+    int fullScreenAsks_ = 0;
     int turns_ = 0;
     std::vector<Element*> visibilityDue_;
 };

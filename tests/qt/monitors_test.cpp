@@ -51,8 +51,11 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     qt::FormWindow& cover = windowOf(coverForm);
     EXPECT_TRUE(cover.isVisible());
     EXPECT_EQ(cover.geometry(), side()->geometry()) << "the cover lies exactly over the other monitor";
-    EXPECT_EQ(cover.windowHandle()->screen(), side());
-    EXPECT_FALSE(cover.isFullScreen() || cover.isMaximized());
+    EXPECT_EQ(cover.windowHandle()->screen(), side()) << "a full-screen window fills its window's screen";
+    EXPECT_TRUE(cover.isFullScreen()) << "no compositor may float or move it off its output";
+    EXPECT_EQ(main.windowHandle()->screen(), QGuiApplication::primaryScreen());
+    EXPECT_TRUE(main.isFullScreen());
+    EXPECT_FALSE(cover.windowFlags() & Qt::X11BypassWindowManagerHint) << "off X11 the cover is a window like the saver";
     EXPECT_TRUE(cover.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(cover.windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "no taskbar entry";
     EXPECT_TRUE(cover.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -66,6 +69,21 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     EXPECT_EQ(platform->cursorCount(), -1);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+    // A window manager that takes a window out of full screen is asked again, for each window,
+    // and one that refuses every time is not asked for ever.
+    for (qt::FormWindow* w : {&cover, &main}) {
+        w->showNormal();
+        QTest::qWait(20);
+        EXPECT_TRUE(w->isFullScreen()) << "full screen again after a window manager took it away";
+        EXPECT_EQ(w->geometry(), w->windowHandle()->screen()->geometry());
+    }
+    EXPECT_EQ(cover.windowHandle()->screen(), side());
+    for (int i = 0; i < 5; ++i) {
+        cover.showNormal();
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(cover.isFullScreen()) << "asked three times at most";
 
     QTest::keyClick(cover.windowHandle(), Qt::Key_A);
     EXPECT_FALSE(platform->exiting()) << "not armed yet";

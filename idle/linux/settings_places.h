@@ -1,0 +1,18 @@
+#pragma once
+// Where the user's choice lives, and the desktop's own blank delay beside it: shared by the
+// launcher and its choice dialog, on the C and C++ libraries alone.
+#include <optional>
+#include <string>
+
+namespace fs::idle {
+
+// The desktop's own blank delay in seconds where it can be read (GNOME's
+// org.gnome.desktop.session idle-delay; 0 there means never), else none.
+std::optional<int> desktopBlankDelaySeconds();
+
+// The user's settings folder ($XDG_CONFIG_HOME, else ~/.config, and the package's folder in it)
+// and the choice file in it.
+std::string userSettingsFolder();
+std::string idleChoicePath();
+
+}  // namespace fs::idle
