@@ -164,6 +164,13 @@ if [[ $(id -u) -eq 0 ]]; then
     flock /tmp/halmoor-rig-user.lock sh -c "id -u $user >/dev/null 2>&1 ||
         useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin $user" ||
         skip "cannot make the user $user"
+    # The rig's user runs this script, the command and the files it names from where they lie: a
+    # checkout in a folder only root may enter (as under /root) cannot be used.
+    for path in "$script" "$@"; do
+        [[ -e $path ]] || continue
+        setpriv --reuid="$user" --regid="$user" --init-groups test -r "$path" ||
+            skip "the user $user cannot read $path: check out the project where other users may read it"
+    done
 fi
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/desktop-rig.XXXXXX")
