@@ -85,6 +85,18 @@ make_user() {
 }
 remove_user() { userdel "$CHECK_USER" >/dev/null 2>&1 || true; }
 
+# The administrator authorises the check's user for ACTION by a polkit rule in RULE, as giving the
+# password would, and waits until polkit has read it.
+authorise_user() {
+    local _
+    printf 'polkit.addRule(function (action, subject) {\n    if (action.id == "%s" && subject.user == "%s") return polkit.Result.YES;\n});\n' \
+        "$1" "$CHECK_USER" >"$2"
+    for _ in $(seq 1 50); do
+        "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$1" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+}
+
 # The package's entries as absolute paths, one a line: "TYPE PATH", TYPE d (folder) or - (file).
 entries() {
     dpkg-deb -c "$deb" | awk '{ t = substr($1, 1, 1); p = $6; sub(/^\./, "", p); sub(/\/$/, "", p); if (p != "") print t, p }'
@@ -522,12 +534,7 @@ open_database)
     # The administrator authorises this user for the package's action, as giving the password
     # would: the user's click installs the database through pkexec, which is the only way this
     # user can write the administrator's folder.
-    printf 'polkit.addRule(function (action, subject) {\n    if (action.id == "%s" && subject.user == "%s") return polkit.Result.YES;\n});\n' \
-        "$action" "$CHECK_USER" >"$rule"
-    for _ in $(seq 1 50); do
-        "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    authorise_user "$action" "$rule"
     "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 ||
         fail "polkit does not take the check's rule for $action"
     expect_title "$(answer_box "${as_user[@]}" gio open "$download")" "Screensaver upgraded!"
@@ -561,12 +568,7 @@ hostile_downloads)
     downloads="$work/home/my downloads"
     mkdir -p "$downloads"
     action=$(polkit_action)
-    printf 'polkit.addRule(function (action, subject) {\n    if (action.id == "%s" && subject.user == "%s") return polkit.Result.YES;\n});\n' \
-        "$action" "$CHECK_USER" >"$rule"
-    for _ in $(seq 1 50); do
-        "${as_user[@]}" sh -c 'exec pkcheck --action-id "$0" --process $$' "$action" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    authorise_user "$action" "$rule"
     open_as_user() { answer_box "${as_user[@]}" "$folder/gradewell-open" "$1"; }
 
     # A file only root may read, in root's own folder, and a device node only root may open:
