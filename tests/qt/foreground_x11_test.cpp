@@ -113,6 +113,14 @@ protected:
             << "the focus did not move to " << id;
     }
 
+    // The covers lie outside the window manager's care (override-redirect), so it never activates
+    // them; the focus reaches one only when set on it directly, as a click on it may do.
+    void focusDirectly(const std::string& id) {
+        EXPECT_EQ(std::system(("xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str()), 0) << id;
+        EXPECT_EQ(words(fs::test::output("xdotool getwindowfocus 2>/dev/null")), std::vector<std::string>{id})
+            << "the focus did not move to " << id;
+    }
+
     bool saverRuns() { return fs::test::waitFor(saver_, 0ms) == -1; }
     // Waits up to `timeout` for the saver to end; its exit status, or -1.
     int saverEnd(std::chrono::milliseconds timeout) {
@@ -178,10 +186,10 @@ TEST_F(Foreground, AnotherWindowTakingTheFocusBeforeArmingEndsTheSaverWhenItArms
 TEST_F(Foreground, TheFocusMovingToTheSaversOwnCoverDoesNotCount) {
     const auto shown = startSaver();
     std::this_thread::sleep_until(shown + 1000ms);
-    activate(coverWindow());
+    focusDirectly(coverWindow());
     activate(saverWindow());
     std::this_thread::sleep_until(shown + 5000ms);
-    activate(coverWindow());
+    focusDirectly(coverWindow());
     std::this_thread::sleep_until(shown + 7000ms);
     EXPECT_TRUE(saverRuns()) << "the focus passing between the saver's own windows ended it";
     EXPECT_EQ(std::system("xdotool key a"), 0);
