@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   source->setReports({[&] { launcher->onIdle(); }, [&] { launcher->onActive(); },
                       [&] { sd_event_exit(loop, 0); }});
 
-  const InhibitorWatch inhibitors(sessionBus.get(), [&](bool on) { launcher->onInhibited(on); });
-  const LockWatch locks(sessionBus.get(), systemBus.get(), [&](bool on) { launcher->onLocked(on); });
+  InhibitorWatch inhibitors(sessionBus.get(), [&](bool on) { launcher->onInhibited(on); });
+  LockWatch locks(sessionBus.get(), systemBus.get(), [&](bool on) { launcher->onLocked(on); });
 
   // The choice dialog saves by renaming a new file over the old one: watch the folder.
   const std::optional<int> desktopDelay = desktopBlankDelaySeconds();

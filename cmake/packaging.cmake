@@ -308,8 +308,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FS_SCREENSAVER_COMPANY} <${FS_SUPPORT_EMA
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FS_SITE_ROOT}/football/")
-# The libraries the programs link come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded at
-# run time, so it is named here, and so is pkexec, which the database handler starts.
+# The libraries the programs link come from dpkg-shlibdeps (libsystemd0 for the idle launcher, Qt's
+# for the others); Qt's X11 platform plugin is loaded at run time, so it is named here, and so is
+# pkexec, which the database handler starts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Liberation Sans draws the texts written in Verdana and Arial (in the faces fontconfig would
 # choose instead some of them do not fit their boxes).

@@ -21,10 +21,10 @@ declare -A groups=(
   [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-liberation fonts-symbola fonts-wine icoutils pkg-config libxcb1-dev libxcb-xfixes0-dev"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool lintian appstream man-db imagemagick libgdk-pixbuf2.0-bin librsvg2-common pkexec polkitd dbus passwd"
 )
-# The idle launcher (in the Qt build): Wayland's client library, the scanner's protocols (KDE's idle
-# protocol comes with plasma-wayland-protocols) and XSync; its checks' fake desktop services are
-# Python on D-Bus.
-groups[qt]+=" libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-sync-dev dbus python3-dbus python3-gi"
+# The idle launcher (in the Qt build): libsystemd's sd-bus and sd-event, Wayland's client library,
+# the scanner's protocols (KDE's idle protocol comes with plasma-wayland-protocols) and XSync; its
+# checks' fake desktop services are Python on D-Bus.
+groups[qt]+=" libsystemd-dev libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-sync-dev dbus python3-dbus python3-gi"
 # Group fuzz: clang 14 with libFuzzer and the sanitizer runtimes, for scripts/test-stage-fuzz.sh.
 groups[fuzz]="clang-14 libclang-rt-14-dev llvm-14 cmake ninja-build"
 
