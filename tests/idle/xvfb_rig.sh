@@ -17,6 +17,13 @@ if [[ $(id -u) -eq 0 ]]; then
   flock /tmp/halmoor-rig-user.lock sh -c "id -u $user >/dev/null 2>&1 ||
       useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin $user" ||
       { echo "xvfb-rig: SKIPPED, cannot make the user $user" >&2; exit 77; }
+  # The user runs this script, the command and the files it names where they lie.
+  for path in "$script" "$@"; do
+    [[ -e $path ]] || continue
+    setpriv --reuid="$user" --regid="$user" --init-groups test -r "$path" || {
+      echo "xvfb-rig: SKIPPED, the user $user cannot read $path: check out the project where other users may read it" >&2
+      exit 77; }
+  done
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-rig.XXXXXX")
 chmod 755 "$dir"
