@@ -151,7 +151,7 @@ esac
 [[ $rig == *xwayland ]] && need+=(Xwayland xprop xwininfo)
 need+=(dbus-daemon)
 for tool in "${need[@]}"; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh qt installs it)"
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh desktops installs it)"
 done
 if [[ $rig == mutter* ]]; then
     /usr/bin/python3 -c 'import dbus' 2>/dev/null || skip "python3-dbus is not installed"

@@ -3,21 +3,24 @@
 #   base     compiler, CMake, Ninja, GoogleTest, Google Benchmark
 #   qt       Qt 6 Widgets and its platform plugins (xcb and Wayland), xcb, fonts, Xvfb and X tools
 #            for the desktop build, its tests, the run script and the benchmark; Xephyr for two
-#            monitors; the C library's locale sources (locales) for the regional date tests; the
-#            desktop rigs (scripts/desktop-rig.sh): sway with Xwayland, wtype and grim, mutter with
-#            python3-dbus for its input, openbox and xfwm4 (also the focus tests), KWin, a session bus
+#            monitors
+#   desktops what the Qt stage's tests run on besides: the C library's locale sources (locales)
+#            for the regional date tests; the desktop rigs (scripts/desktop-rig.sh): sway with
+#            Xwayland, wtype and grim, mutter with python3-dbus for its input, openbox and xfwm4
+#            (also the focus tests), KWin, a session bus
 #   windows  mingw-w64 cross compiler, wine, NSIS, osslsigncode and openssl (signing), Xvfb, Xephyr,
 #            xdotool, ImageMagick and icoutils (icons read back from the programs) for the wine tests;
 #            xcb headers for the small X program that reads the pointer there
 #   packaging  what the Debian package is built and checked with (shlibdeps, hardening flags, desktop,
 #            MIME and AppStream tools, lintian, man, ImageMagick to read the icons back, the system
 #            bus, polkit and pkexec for the database handler, useradd for a user of the checks)
-# Usage: scripts/install-deps.sh base [qt] [windows] [packaging]
+# Usage: scripts/install-deps.sh base [qt] [desktops] [windows] [packaging] [fuzz]
 set -euo pipefail
 
 declare -A groups=(
   [base]="g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev"
-  [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev libxcb-xinerama0-dev xvfb xserver-xephyr x11-xserver-utils xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola fonts-wine locales qt6-wayland sway xwayland wtype grim mutter python3-dbus openbox xfwm4 kwin-wayland dbus-daemon dbus-bin"
+  [qt]="qt6-base-dev qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-xfixes0-dev libxcb-xinerama0-dev xvfb xserver-xephyr x11-xserver-utils xauth x11-utils xdotool imagemagick time fonts-dejavu fonts-liberation fonts-symbola fonts-wine qt6-wayland"
+  [desktops]="locales sway xwayland wtype grim mutter python3-dbus openbox xfwm4 kwin-wayland dbus-daemon dbus-bin"
   [windows]="mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 nsis osslsigncode openssl xvfb xserver-xephyr xauth xdotool x11-utils imagemagick fonts-dejavu fonts-liberation fonts-symbola fonts-wine icoutils pkg-config libxcb1-dev libxcb-xfixes0-dev"
   [packaging]="dpkg-dev qt6-qpa-plugins desktop-file-utils shared-mime-info hicolor-icon-theme libglib2.0-bin libxml2-utils xvfb xauth xdotool lintian appstream man-db imagemagick libgdk-pixbuf2.0-bin librsvg2-common pkexec polkitd dbus passwd"
 )

@@ -10,7 +10,7 @@ out=${1:-docs/screenshots}
 mkdir -p "$out"
 out=$(realpath "$out")
 
-scripts/install-deps.sh base qt windows
+scripts/install-deps.sh base qt desktops windows
 cmake --preset linux >/dev/null && cmake --build --preset linux -j 6 --target fixturesaver
 cmake --preset windows >/dev/null && cmake --build --preset windows -j 6 --target fixturesaver_scr
 saver=$(realpath build/linux/bin/fixturesaver)

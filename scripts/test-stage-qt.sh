@@ -3,7 +3,7 @@
 # smoke test on a real X server under xvfb-run). Ends with CTest's summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh base qt
+scripts/install-deps.sh base qt desktops
 jobs=$(nproc)
 (( jobs > 6 )) && jobs=6
 cmake --preset linux >/dev/null
