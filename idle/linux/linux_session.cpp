@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "identity_values.h"
-
-extern char** environ;
+#include "idle/linux/child_spawn.h"
 
 namespace fs::idle {
 
@@ -41,18 +40,10 @@ int LinuxSession::onTimer(sd_event_source*, uint64_t, void* data) {
 
 bool LinuxSession::startSaver() {
   if (saver_) return true;
-  // The saver starts with no signal blocked, though the launcher blocks SIGCHLD for its loop.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   char* argv[] = {saverProgram_.data(), const_cast<char*>("/s"), nullptr};
   // The saver's own output goes where ours goes (the session's journal).
   pid_t pid = 0;
-  int error = posix_spawn(&pid, saverProgram_.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
+  int error = spawnWithNoSignalBlocked(pid, saverProgram_.c_str(), false, nullptr, argv);
   if (error == 0) {
     sd_event_source* child = nullptr;
     const int watched = sd_event_add_child(event_, &child, pid, WEXITED, &LinuxSession::onSaverExit, this);

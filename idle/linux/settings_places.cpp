@@ -15,8 +15,7 @@
 
 #include "identity_values.h"
 #include "idle/idle_choice.h"
-
-extern char** environ;
+#include "idle/linux/child_spawn.h"
 
 namespace fs::idle {
 namespace {
@@ -30,19 +29,11 @@ std::optional<std::string> gsettingsGet(const char* schema, const char* key) {
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  // The launcher blocks SIGCHLD for its event loop; the child starts with none blocked.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   char* argv[] = {const_cast<char*>("gsettings"), const_cast<char*>("get"), const_cast<char*>(schema),
                   const_cast<char*>(key), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "gsettings", &files, &attributes, argv, environ);
+  const int spawned = spawnWithNoSignalBlocked(pid, "gsettings", true, &files, argv);
   posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attributes);
   ::close(out[1]);
   if (spawned != 0) {
     ::close(out[0]);
