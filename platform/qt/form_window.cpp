@@ -158,17 +158,19 @@ QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
     return origin + QPoint(desktop.toPixelsX(form.left()), desktop.toPixelsY(form.top()));
 }
 
-// The scale a form measures itself in: a borderless form placed on another monitor (a monitor
-// cover) counts in that monitor's twips, as the monitor's size was given; any other form in
-// the primary screen's.
 // A borderless form without a taskbar entry covers a screen: the saver window, maximised on the
 // primary one, and each monitor cover, laid over another monitor.
 bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
+// A monitor cover: a form that covers a screen and is placed, not maximised.
+bool isMonitorCover(const Form& form) { return coversAScreen(form) && form.windowState() == WindowState::Normal; }
 
 // A window manager places a managed window where it likes (sway's Xwayland opens each on the
 // focused output) and may float it; an override-redirect window stays exactly where it is put.
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+// The scale a form measures itself in: a borderless form placed on another monitor (a monitor
+// cover) counts in that monitor's twips, as the monitor's size was given; any other form in
+// the primary screen's.
 TwipsScale scaleOf(const Form& form, bool embedded) {
     if (embedded || form.borderStyle() != BorderStyle::None || form.windowState() != WindowState::Normal)
         return TwipsScale::ofPrimaryScreen();
@@ -490,7 +492,7 @@ void FormWindow::applyFormFrame() {
         if (coversAScreen(*form_)) flags |= Qt::WindowStaysOnTopHint;
         // On X11 a monitor cover is left to no window manager: none may move or float it off
         // its monitor. The saver window stays managed, full screen, and keeps the keyboard.
-        if (coversAScreen(*form_) && form_->windowState() == WindowState::Normal && onX11())
+        if (isMonitorCover(*form_) && onX11())
             flags |= Qt::X11BypassWindowManagerHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -538,7 +540,7 @@ void FormWindow::showAsForm() {
         applyFormState();
     raise();
     // A monitor cover leaves the keyboard with the saver window (its keys reach the same rule).
-    if (!(coversAScreen(*form_) && form_->windowState() == WindowState::Normal)) activateWindow();
+    if (!isMonitorCover(*form_)) activateWindow();
 }
 
 QScreen* FormWindow::screenToFill() const {

@@ -23,26 +23,30 @@ bool isRelative(const std::wstring& name) {
     return !(name.size() >= 2 && name[1] == L':') && !(!name.empty() && name[0] == L'\\');
 }
 
+// A path asked of a call that writes it into a buffer and, when the buffer is too small, answers
+// the size it needs (GetFullPathNameW, GetLongPathNameW, GetShortPathNameW); empty on failure.
+template <typename Ask>
+std::wstring askedPath(Ask ask) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = ask(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n >= buffer.size()) {
+        buffer.resize(n);
+        n = ask(buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    if (n == 0 || n >= buffer.size()) return {};
+    buffer.resize(n);
+    return buffer;
+}
+
 // `name` as the system would make it whole: against the current folder, then in its long form
 // (only for a file that is there).
 std::wstring resolved(const std::wstring& name) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n >= full.size()) {
-        full.resize(n);
-        n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (n == 0 || n >= full.size()) return {};
-    full.resize(n);
-    std::wstring longer(MAX_PATH, L'\0');
-    n = GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-    if (n >= longer.size()) {
-        longer.resize(n);
-        n = GetLongPathNameW(full.c_str(), longer.data(), static_cast<DWORD>(longer.size()));
-    }
-    if (n == 0 || n >= longer.size()) return full;
-    longer.resize(n);
-    return longer;
+    const std::wstring full =
+        askedPath([&](wchar_t* out, DWORD size) { return GetFullPathNameW(name.c_str(), size, out, nullptr); });
+    if (full.empty()) return {};
+    const std::wstring longer =
+        askedPath([&](wchar_t* out, DWORD size) { return GetLongPathNameW(full.c_str(), out, size); });
+    return longer.empty() ? full : longer;
 }
 
 bool namesProgram(std::wstring head, const std::vector<std::wstring>& ownPaths) {
@@ -101,16 +105,9 @@ std::wstring commandText(const std::wstring& commandLine, const std::vector<std:
 std::vector<std::wstring> ownModulePaths() {
     const std::wstring path = modulePath();
     std::vector<std::wstring> paths{path};
-    std::wstring shortPath(MAX_PATH, L'\0');
-    DWORD n = GetShortPathNameW(path.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
-    if (n >= shortPath.size()) {
-        shortPath.resize(n);
-        n = GetShortPathNameW(path.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
-    }
-    if (n > 0 && n < shortPath.size()) {
-        shortPath.resize(n);
-        if (!sameName(shortPath, path)) paths.push_back(shortPath);
-    }
+    const std::wstring shortPath =
+        askedPath([&](wchar_t* out, DWORD size) { return GetShortPathNameW(path.c_str(), out, size); });
+    if (!shortPath.empty() && !sameName(shortPath, path)) paths.push_back(shortPath);
     return paths;
 }
 
