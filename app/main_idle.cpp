@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +62,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--wait" && i + 1 < argc) {
-      waitOverride = std::atoi(argv[++i]);
-      if (*waitOverride < 1) {
+      const std::string number = argv[++i];
+      int seconds = 0;
+      const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+      waitOverride = seconds;
+      if (error != std::errc() || end != number.data() + number.size() || seconds < 1) {
         std::fprintf(stderr, "fixturesaver-idle: --wait takes a number of seconds, at least 1\n");
         return 2;
       }

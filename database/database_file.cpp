@@ -42,6 +42,13 @@ LoadFailure classifyOpenFailure(const std::string& folder, const std::string& pa
                        (reason.empty() ? std::string(".") : " (" + reason + ")."));
 }
 
+// Something other than a file stands at the database's name.
+LoadFailure notAFile(const std::string& path, bool folderThere) {
+    return failure(FailureKind::Other, FailureCode::NotAFile,
+                   "Where the database file should be, " + displayPath(path) + " is " +
+                       (folderThere ? "a folder" : "not an ordinary file") + ".");
+}
+
 }  // namespace
 
 std::optional<LoadFailure> openDatabaseFile(const std::string& folder, std::ifstream& in) {
@@ -49,21 +56,15 @@ std::optional<LoadFailure> openDatabaseFile(const std::string& folder, std::ifst
     std::error_code ec;
     const stdfs::file_status st = stdfs::status(pathOf(path), ec);
     // A folder opens for reading on some systems and then reads as an empty file; say what it is.
-    if (!ec && stdfs::exists(st) && !stdfs::is_regular_file(st)) {
-        const bool folderThere = stdfs::is_directory(st);
-        return failure(FailureKind::Other, FailureCode::NotAFile,
-                       "Where the database file should be, " + displayPath(path) + " is " +
-                           (folderThere ? "a folder" : "not an ordinary file") + ".");
-    }
+    if (!ec && stdfs::exists(st) && !stdfs::is_regular_file(st)) return notAFile(path, stdfs::is_directory(st));
     // The name may lead elsewhere by the time of the open (a FIFO swapped in): the open never
     // waits, and checks again what it opened.
     int openErrno = 0;
-    switch (openFileStream(path, in, openErrno)) {
+    switch (const StreamOpen result = openFileStream(path, in, openErrno)) {
     case StreamOpen::Opened: return std::nullopt;
     case StreamOpen::Folder:
     case StreamOpen::NotAFile:
-        return failure(FailureKind::Other, FailureCode::NotAFile,
-                       "Where the database file should be, " + displayPath(path) + " is not an ordinary file.");
+        return notAFile(path, result == StreamOpen::Folder);
     case StreamOpen::Failed: break;
     }
     return classifyOpenFailure(folder, path, openErrno);

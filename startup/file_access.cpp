@@ -81,39 +81,21 @@ std::string randomBytes(std::size_t count) {
     return bytes;
 }
 
-// Paths are UTF-8 text; the system takes them in UTF-16, whatever the ANSI code page.
-std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string utf8(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.pop_back();
-    return out;
-}
-
 // A running write holds its file open unshared, so the exclusive open fails for it.
 void removeLeftovers(const std::string& folder, const std::string& fileName) {
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide(folder + "\\.~*").c_str(), &found);
+    HANDLE search = FindFirstFileW(pathOf(folder + "\\.~*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     std::vector<std::string> names;
     do {
-        const std::string name = utf8(found.cFileName);
+        const std::string name = textOfPath(std::filesystem::path(found.cFileName));
         if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
             isTemporaryFor(name, fileName))
             names.push_back(name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     for (const std::string& name : names) {
-        HANDLE h = CreateFileW(wide(folder + "\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+        HANDLE h = CreateFileW(pathOf(folder + "\\" + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
@@ -122,7 +104,7 @@ void removeLeftovers(const std::string& folder, const std::string& fileName) {
 }  // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t limit) {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE h = CreateFileW(pathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<std::string> contents;
@@ -146,7 +128,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t li
 }
 
 bool canOpenForReading(const std::string& path) {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE h = CreateFileW(pathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
@@ -160,7 +142,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     HANDLE out = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < NAME_ATTEMPTS && out == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = folder + "\\" + temporaryNameFor(name);
-        out = CreateFileW(wide(temporary).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        out = CreateFileW(pathOf(temporary).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
@@ -168,7 +150,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     DWORD written = 0;
     const bool ok = WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                     written == bytes.size() && FlushFileBuffers(out) &&
-                    MoveFileExW(wide(temporary).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                    MoveFileExW(pathOf(temporary).c_str(), pathOf(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
@@ -176,7 +158,7 @@ bool replaceFile(const std::string& path, const std::string& bytes) {
     }
     CloseHandle(out);
     if (!ok) {
-        DeleteFileW(wide(temporary).c_str());
+        DeleteFileW(pathOf(temporary).c_str());
         return false;
     }
     removeLeftovers(folder, name);

@@ -15,15 +15,6 @@
 
 namespace {
 
-// Qt aborts when it reaches no display. So the platforms are tried in turn, the one chosen (or
-// the desktop's own) first and last one that needs no display; landing on that one means there
-// is no display, and Gradewell says its message on standard error instead.
-QByteArray platformsToTry() {
-    QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (chosen.isEmpty()) chosen = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
-    return chosen.split(';').contains("offscreen") ? chosen : chosen + ";offscreen";
-}
-
 // Run by pkexec, Gradewell has root's rights but acts for the user pkexec names: it reads the
 // download with that user's rights. A name that is no user id opens nothing.
 void actForTheInvokingUser() {
@@ -50,7 +41,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platformsToTry());
+    qputenv("QT_QPA_PLATFORM", gradewell::platformsToTry());
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     const bool noDisplay =

@@ -106,14 +106,6 @@ private:
     std::string folder_;
 };
 
-// The platforms tried in turn, as Gradewell does: the chosen one (or the desktop's) first, and
-// last one that needs no display, which tells that there is none rather than aborting.
-QByteArray platformsToTry() {
-    QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    if (chosen.isEmpty()) chosen = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
-    return chosen.split(';').contains("offscreen") ? chosen : chosen + ";offscreen";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +116,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platformsToTry());
+    qputenv("QT_QPA_PLATFORM", gradewell::platformsToTry());
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && !chosen.split(';').contains("offscreen")) {

@@ -44,4 +44,10 @@ void QtPort::messageBox(const std::string& text, const std::string& title, int s
     box.exec();
 }
 
+QByteArray platformsToTry() {
+    QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.isEmpty()) chosen = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
+    return chosen.split(';').contains("offscreen") ? chosen : chosen + ";offscreen";
+}
+
 }  // namespace gradewell

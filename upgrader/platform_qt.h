@@ -4,7 +4,14 @@
 
 #include "upgrader/gradewell.h"
 
+#include <QByteArray>
+
 namespace gradewell {
+
+// Qt aborts when it reaches no display. So the platforms are tried in turn, the one chosen (or
+// the desktop's own) first and last one that needs no display; landing on that one means there
+// is no display, and the program says so on standard error instead. For QT_QPA_PLATFORM.
+QByteArray platformsToTry();
 
 class QtPort final : public Port {
 public:

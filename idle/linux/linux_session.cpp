@@ -61,17 +61,8 @@ bool LinuxSession::startSaver() {
     std::fprintf(stderr, "%s: could not start %s: %s\n", FS_ID_PACKAGE_NAME "-idle", saverProgram_.c_str(),
                  std::strerror(error));
   toldStartFailure_ = true;
-  // A failure to start comes as the saver's end, once the launcher has taken in the start.
-  sd_event_source* later = nullptr;
-  if (sd_event_add_defer(event_, &later, &LinuxSession::onStartFailed, this) >= 0) startFailed_.reset(later);
-  return true;
-}
-
-int LinuxSession::onStartFailed(sd_event_source*, void* data) {
-  auto* self = static_cast<LinuxSession*>(data);
-  self->startFailed_.reset();
-  self->reports_.saverEnded();
-  return 0;
+  // The launcher takes a failed start as a spent idle period, and tries again after input.
+  return false;
 }
 
 int LinuxSession::onSaverExit(sd_event_source*, const siginfo_t*, void* data) {

@@ -34,7 +34,6 @@ class LinuxSession final : public SessionPort {
  private:
   static int onTimer(sd_event_source*, uint64_t, void* self);
   static int onSaverExit(sd_event_source*, const siginfo_t*, void* self);
-  static int onStartFailed(sd_event_source*, void* self);
 
   sd_event* event_;
   IdleSource& source_;
@@ -42,7 +41,6 @@ class LinuxSession final : public SessionPort {
   Reports reports_;
   EventSource timer_;
   EventSource saver_;
-  EventSource startFailed_;
   bool toldStartFailure_ = false;
 };
 

@@ -33,23 +33,19 @@ InhibitorWatch::InhibitorWatch(sd_bus* session, std::function<void(bool)> change
     : bus_(session), changed_(std::move(changed)) {
   if (!bus_) return;
   // Both services may start after us at log-in; ask again whenever one comes or goes.
-  matches_.push_back(watchNameOwner(bus_, kGnomeSession, &InhibitorWatch::onOwnerChanged, this));
-  matches_.push_back(watchNameOwner(bus_, kPowerManagement, &InhibitorWatch::onOwnerChanged, this));
+  matches_.push_back(watchNameOwner(bus_, kGnomeSession, &InhibitorWatch::onAskAgain, this));
+  matches_.push_back(watchNameOwner(bus_, kPowerManagement, &InhibitorWatch::onAskAgain, this));
   matches_.push_back(matchSignal(bus_, kGnomeSession, kGnomeSessionPath, kGnomeSession, "InhibitorAdded",
-                                 &InhibitorWatch::onGnomeInhibitors, this));
+                                 &InhibitorWatch::onAskAgain, this));
   matches_.push_back(matchSignal(bus_, kGnomeSession, kGnomeSessionPath, kGnomeSession, "InhibitorRemoved",
-                                 &InhibitorWatch::onGnomeInhibitors, this));
+                                 &InhibitorWatch::onAskAgain, this));
   matches_.push_back(matchSignal(bus_, kPowerManagement, kPowerInhibitPath, kPowerInhibit, "HasInhibitChanged",
                                  &InhibitorWatch::onHasInhibitChanged, this));
   ask();
 }
 
-int InhibitorWatch::onOwnerChanged(sd_bus_message*, void* self, sd_bus_error*) {
-  static_cast<InhibitorWatch*>(self)->ask();
-  return 0;
-}
-
-int InhibitorWatch::onGnomeInhibitors(sd_bus_message*, void* self, sd_bus_error*) {
+// A service came or went, or gnome-session's inhibitors changed: ask again.
+int InhibitorWatch::onAskAgain(sd_bus_message*, void* self, sd_bus_error*) {
   static_cast<InhibitorWatch*>(self)->ask();
   return 0;
 }

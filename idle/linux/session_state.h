@@ -21,8 +21,7 @@ class InhibitorWatch {
   const std::string& description() const { return source_; }
 
  private:
-  static int onOwnerChanged(sd_bus_message*, void* self, sd_bus_error*);
-  static int onGnomeInhibitors(sd_bus_message*, void* self, sd_bus_error*);
+  static int onAskAgain(sd_bus_message*, void* self, sd_bus_error*);
   static int onHasInhibitChanged(sd_bus_message* message, void* self, sd_bus_error*);
   static int onAnswer(sd_bus_message* reply, void* self, sd_bus_error*);
   void ask();

@@ -1,5 +1,6 @@
 #include "platform/win32/command_line.h"
 
+#include "platform/win32/paths.h"
 #include "platform/win32/win32_headers.h"
 
 namespace fs::win32 {
@@ -64,16 +65,6 @@ bool namesProgram(std::wstring head, const std::vector<std::wstring>& ownPaths) 
     for (const std::wstring& own : ownPaths)
         if (!own.empty() && sameName(whole, own)) return true;
     return false;
-}
-
-std::wstring modulePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) return {};
-        if (n < buffer.size()) return buffer.substr(0, n);
-        buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
-    }
 }
 
 }  // namespace

@@ -22,4 +22,14 @@ std::string pathText(const std::wstring& wide) {
     return utf8;
 }
 
+std::wstring modulePath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) return buffer.substr(0, n);
+        buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
+    }
+}
+
 }  // namespace fs::win32

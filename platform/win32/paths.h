@@ -9,4 +9,7 @@ namespace fs::win32 {
 std::wstring widePath(const std::string& utf8);
 std::string pathText(const std::wstring& wide);
 
+// The running program's own path, however long; empty if the system cannot give it.
+std::wstring modulePath();
+
 }  // namespace fs::win32

@@ -194,17 +194,9 @@ ShortDateForm Win32Platform::shortDateForm() {
 ShortTimeForm Win32Platform::shortTimeForm() { return shortTimeFormOfPattern(userLocaleText(LOCALE_SSHORTTIME)); }
 
 std::string Win32Platform::programFolder() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0) return ".";
-        if (n < buffer.size()) {
-            const std::wstring path = buffer.substr(0, n);
-            const auto slash = path.find_last_of(L"\\/");
-            return slash == std::wstring::npos ? std::string(".") : pathText(path.substr(0, slash));
-        }
-        buffer.resize(buffer.size() * 2);  // a long path: try again with room for it
-    }
+    const std::wstring path = modulePath();
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::string(".") : pathText(path.substr(0, slash));
 }
 
 std::string Win32Platform::userSettingsFolder() {

@@ -95,11 +95,14 @@ TEST_F(IdleChoiceFile, AFailedSaveKeepsTheOldChoice) {
   // sibling that cannot exist: the temporary file's folder is gone).
   const std::string elsewhere = (folder / "gone" / idleChoiceFileName()).string();
   EXPECT_FALSE(writeIdleChoice(elsewhere, false, 8));
+  EXPECT_FALSE(std::filesystem::exists(folder / "gone")) << "a failed save made a folder";
   EXPECT_EQ(readIdleChoice(path, std::nullopt).waitSeconds, 3 * 60);
-  // Renaming over a folder fails after the temporary file was written: it is removed again.
+  // Renaming over what stands at the name fails after the temporary file was written: what
+  // stood there is kept whole, and the temporary file is removed again.
   std::filesystem::create_directory(folder / "taken");
   std::filesystem::create_directory(folder / "taken" / "x");
   EXPECT_FALSE(writeIdleChoice((folder / "taken").string(), false, 8));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "taken" / "x")) << "a failed save lost what stood at its name";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
