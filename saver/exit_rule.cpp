@@ -29,7 +29,7 @@ void ScreenSaverWindow::exitIfArmed() {
 
 void ScreenSaverWindow::onSurfaceClick() { exitIfArmed(); }
 
-void ScreenSaverWindow::onKeyDown(int, int) { exitIfArmed(); }
+void ScreenSaverWindow::onKeyDown() { exitIfArmed(); }
 
 void ScreenSaverWindow::onKeyPress(int) { exitIfArmed(); }
 
@@ -45,7 +45,7 @@ void ScreenSaverWindow::onForegroundLost() {
 // Systems report a pointer "move" when a window appears and repeat the last position now and
 // then; neither is the user touching the mouse. So the first report, a repeat, and the report
 // after one at (0, 0) (where a fresh position also starts) are ignored.
-void ScreenSaverWindow::onPointerMove(int, int, float x, float y) {
+void ScreenSaverWindow::onPointerMove(float x, float y) {
     const float px = lastPointerX_;
     const float py = lastPointerY_;
     const bool ignored = (px == 0 && py == 0) || (x == px && y == py);

@@ -13,17 +13,16 @@ MonitorCover::MonitorCover(Platform& platform, ScreenSaverWindow& saver, const R
     form.setBorderStyle(BorderStyle::None);
     form.setTitleButtons(false, false);
     form.setShowInTaskbar(false);
-    form.setKeyPreview(true);
     form.move(monitor.left, monitor.top);
     form.setSize(monitor.width, monitor.height);
     form.onClick = [this] { saver_.onSurfaceClick(); };
-    form.onKeyDown = [this](int key, int shift) { saver_.onKeyDown(key, shift); };
+    form.onKeyDown = [this](Key, Modifiers) { saver_.onKeyDown(); };
     form.onKeyPress = [this](int ch) { saver_.onKeyPress(ch); };
     // One pointer rule for all monitors: positions are taken into the saver window's frame.
-    form.onMouseMove = [this](int button, int shift, double x, double y) {
+    form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) {
         const double dx = form.left() - saver_.form.left();
         const double dy = form.top() - saver_.form.top();
-        saver_.onPointerMove(button, shift, static_cast<float>(x + dx), static_cast<float>(y + dy));
+        saver_.onPointerMove(static_cast<float>(x + dx), static_cast<float>(y + dy));
     };
 }
 

@@ -42,15 +42,23 @@ Element& declareSplash(Form& form) {
     return panel;
 }
 
-Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image,
-                        SizeF designSize) {
+// A picture takes the size of its image.
+Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image) {
     Element& picture = form.add(ElementKind::Picture, name);
     picture.setBorder(false);
     picture.setVisible(false);
     picture.setImage(image);
-    // A picture takes the size of its image; one without an image keeps its design size.
-    const SizeF size = image.empty() ? designSize : platform.imageSizeTwips(image);
+    const SizeF size = platform.imageSizeTwips(image);
     picture.setSize(size.width, size.height);
+    return picture;
+}
+
+// A picture without an image keeps the size it was designed at.
+Element& declareBlankPicture(Form& form, const std::string& name, SizeF designSize) {
+    Element& picture = form.add(ElementKind::Picture, name);
+    picture.setBorder(false);
+    picture.setVisible(false);
+    picture.setSize(designSize.width, designSize.height);
     return picture;
 }
 
@@ -69,12 +77,12 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
       Label3(form.element("Label3")),
       Label4(form.element("Label4")),
       Label10(form.element("Label10")),
-      PicLogo(declarePicture(form, platform, "PicLogo", "crest", {2715, 2415})),
-      PicPlayer1(declarePicture(form, platform, "PicPlayer1", "player1", {1860, 2790})),
-      PicPlayer2(declarePicture(form, platform, "PicPlayer2", "player2", {1860, 2790})),
-      PicPlayer3(declarePicture(form, platform, "PicPlayer3", "player3", {1860, 2790})),
-      PicPlayer4(declarePicture(form, platform, "PicPlayer4", "player4", {1860, 2790})),
-      PicFlag(declarePicture(form, platform, "PicFlag", "", {2250, 2250})),
+      PicLogo(declarePicture(form, platform, "PicLogo", "crest")),
+      PicPlayer1(declarePicture(form, platform, "PicPlayer1", "player1")),
+      PicPlayer2(declarePicture(form, platform, "PicPlayer2", "player2")),
+      PicPlayer3(declarePicture(form, platform, "PicPlayer3", "player3")),
+      PicPlayer4(declarePicture(form, platform, "PicPlayer4", "player4")),
+      PicFlag(declareBlankPicture(form, "PicFlag", {2250, 2250})),
       jokeLabel(form.add(ElementKind::Label, "jokeLabel")),
       labelxx(form.add(ElementKind::Label, "labelxx")),
       Picture2(declarePicture2(form)),
@@ -90,7 +98,6 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
     form.setTitleButtons(false, false);
     form.setWindowState(WindowState::Maximised);
     form.setShowInTaskbar(false);
-    form.setKeyPreview(true);
     form.move(0, 0);
     form.setSize(15360, 10200);
 
@@ -98,6 +105,7 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
     jokeLabel.setWordWrap(false);
     jokeLabel.setAutoSize(true);
     jokeLabel.setVisible(false);
+    jokeLabel.setLive(true);  // the message a person follows
     labelxx.setVisible(false);
 
     messageTimer.onTimer = [this] { showNextMessage(); };
@@ -107,10 +115,10 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
     HideBigAd.onTimer = [this] { hidePromotionPanel(); };
 
     form.onClick = [this] { onSurfaceClick(); };
-    form.onKeyDown = [this](int keyCode, int shift) { onKeyDown(keyCode, shift); };
+    form.onKeyDown = [this](Key, Modifiers) { onKeyDown(); };
     form.onKeyPress = [this](int charCode) { onKeyPress(charCode); };
-    form.onMouseMove = [this](int button, int shift, double x, double y) {
-        onPointerMove(button, shift, static_cast<float>(x), static_cast<float>(y));
+    form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) {
+        onPointerMove(static_cast<float>(x), static_cast<float>(y));
     };
     form.onForegroundLost = [this] { onForegroundLost(); };
     form.onResize = [this] { resize(); };

@@ -71,9 +71,9 @@ public:
     bool armed() const { return armed_; }
     void exitIfArmed();
     void onSurfaceClick();
-    void onKeyDown(int keyCode, int shift);
+    void onKeyDown();
     void onKeyPress(int charCode);
-    void onPointerMove(int button, int shift, float x, float y);
+    void onPointerMove(float x, float y);
     void onForegroundLost();
 
     // rotation.cpp

@@ -13,9 +13,10 @@ namespace fs {
 // Picture1 and its four labels; the texts come with load().
 Element& declareSplash(Form& form);
 
-// A borderless, hidden picture showing `image` (none when empty) at its image's size.
-Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image,
-                        SizeF designSize);
+// A borderless, hidden picture showing `image` at its image's size.
+Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image);
+// A borderless, hidden picture without an image, at its design size.
+Element& declareBlankPicture(Form& form, const std::string& name, SizeF designSize);
 
 // The two promotion panels with everything on them.
 Element& declarePicture2(Form& form);

@@ -57,7 +57,7 @@ void siteVisit(Platform& platform, const Form& owner) { openWebAddress(platform,
 
 void installerLaunch(Platform& platform) {
     if (platform.messageBox(installerPromptText(), installerPromptTitle(), MessageStyle::QuestionYesNoFront) !=
-        MessageAnswer::Yes)
+        BoxAnswer::Yes)
         return;
     // Past the question nothing may escape to the dialog: a start that throws counts as a
     // start that failed.
