@@ -46,7 +46,7 @@ TEST(MonitorCover, InputOnAnotherMonitorEndsTheSaverOnlyOnceArmed) {
         bool ends;
     };
     const Case cases[] = {
-        {"a key", [](Form& f) { f.deliverKey('A', 0, 'a'); }, true},
+        {"a key", [](Form& f) { f.deliverKey(Key::Other, {}, 'a'); }, true},
         {"a click", [](Form& f) { f.deliverClick({500, 500}); }, true},
         {"one pointer event alone is the first, ignored", [](Form& f) { f.deliverMouseMove({500, 500}); }, false},
         {"a movement", [](Form& f) {
@@ -142,10 +142,10 @@ TEST(MonitorCover, MonitorsChangedWhileRunningAreCoveredAsTheyAreNow) {
 
         // A new cover answers input as the first ones do: only once armed.
         if (!covers.empty()) {
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers.back()->form.deliverKey(Key::Other, {}, 'a');
             EXPECT_FALSE(run.platform.ended());
             run.runUntil(4000);
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers.back()->form.deliverKey(Key::Other, {}, 'a');
             EXPECT_TRUE(run.platform.ended());
         }
     }
@@ -170,7 +170,7 @@ TEST(MonitorCover, AChangeAfterTheEndOpensNothing) {
     test::SaverRun run(twoMonitors());
     run.start();
     run.runUntil(4000);
-    run.window().form.deliverKey('A', 0, 'a');
+    run.window().form.deliverKey(Key::Other, {}, 'a');
     ASSERT_TRUE(run.platform.ended());
     run.platform.changeMonitors(SizeF{15360, 11520}, {RectF{-19200, 0, 19200, 10800}});
     EXPECT_TRUE(run.platform.openForms().empty());

@@ -14,7 +14,7 @@ using ID = ProductIdentity;
 
 using test::LoadedWindow;
 
-TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey) {
+TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatCoversThePrimaryScreen) {
     LoadedWindow w;
     const Form& f = w.window.form;
     EXPECT_EQ(f.name(), "screenSaverWindow");
@@ -25,7 +25,10 @@ TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey
     EXPECT_FALSE(f.maxButton());
     EXPECT_EQ(f.windowState(), WindowState::Maximised);
     EXPECT_FALSE(f.showInTaskbar());
-    EXPECT_TRUE(f.keyPreview());
+    EXPECT_TRUE(f.coversScreen());
+    EXPECT_TRUE(f.fillsPrimaryScreen());
+    EXPECT_FALSE(f.coversMonitor());
+    EXPECT_EQ(f.liveElement(), &w.window.jokeLabel);  // the message a person follows
 }
 
 TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
