@@ -112,8 +112,9 @@ void SimPlatform::record(Json event) {
     else events_.push_back(std::move(event));
 }
 
-BoxAnswer SimPlatform::showMessageBox(const Form*, const std::string& text, const std::string& title,
+BoxAnswer SimPlatform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
                                       MessageBoxStyle style) {
+    lastBoxOwner_ = owner;
     // Nobody scripted: the person takes the answer that goes no further.
     BoxAnswer answer = answerThatGoesNoFurther(style.buttons);
     if (!config_.answers.empty()) {
@@ -229,6 +230,7 @@ void SimPlatform::formChanged(Form&, Change) {}
 
 void SimPlatform::formDestroyed(Form& form) {
     if (lastShellOwner_ == &form) lastShellOwner_ = nullptr;
+    if (lastBoxOwner_ == &form) lastBoxOwner_ = nullptr;
     for (const auto& t : form.timers()) unschedule(*t);
     forgetForm(form);
     turnVisibility_.erase(std::remove_if(turnVisibility_.begin(), turnVisibility_.end(),

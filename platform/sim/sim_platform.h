@@ -114,6 +114,10 @@ public:
     std::string lastError() const { return lastError_; }
     // The owner form of the latest shell open (nullptr before any).
     const Form* lastShellOwner() const { return lastShellOwner_; }
+    // The person will press `answer` in the next message box not yet scripted.
+    void answerNextBox(BoxAnswer answer) { config_.answers.push_back(answer); }
+    // The owner form of the latest message box (nullptr before any, or when it had none).
+    const Form* lastBoxOwner() const { return lastBoxOwner_; }
 
 private:
     struct Due {
@@ -158,6 +162,7 @@ private:
     bool liveShownThisTurn_ = false;
     std::string lastError_;
     const Form* lastShellOwner_ = nullptr;
+    const Form* lastBoxOwner_ = nullptr;
     std::vector<std::string> locksElsewhere_;
     std::vector<std::string> locksHeld_;
 };
