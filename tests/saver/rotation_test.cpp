@@ -304,9 +304,10 @@ TEST(SaverRotation, EachTicksKindAndStyleFollowFromItsDrawsInOrder) {
     int ticks = 0;
     std::size_t read = 0;  // events already looked at
     SaverRandom before = run.program.random;
-    // Every timer of the saver falls on a whole half second: a step of that size meets at most
-    // one tick, and the copy taken at the end of a step (a panel's draw included) is the state
-    // the next tick starts from.
+    // Whatever draws from the sequence (the start-up's two messages, the rotation's ticks a delay
+    // apart, the panels each minute) falls on a whole half second: a step of that size meets at
+    // most one tick, and the copy taken at the end of a step (a panel's draw included) is the
+    // state the next tick starts from. A step that met two would fail below.
     for (std::int64_t t = 500; ticks < 600; t += 500) {
         ASSERT_LT(t, 6'000'000) << "the rotation stopped";
         run.runUntil(t);
