@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #endif
 
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/temporary_names.h"
+#include "startup/product_identity.h"
+#include "startup/paths.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #ifdef FS_TEST_ISOLATION
@@ -187,6 +190,20 @@ TEST_F(SettingsFiles, WriteNeverGoesThroughWhatIsPlantedUnderItsTemporaryName) {
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.file(first))));
 #endif
     EXPECT_TRUE(std::filesystem::is_directory(folder.file(second)));
+}
+
+TEST(TemporaryNames, EachNameIsFreshAndIsTakenForALeftoverOfItsFile) {
+    // Without a test's own bytes: the run's generator.
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = temporaryNameFor(ProductIdentity::CONFIG_FILE);
+        EXPECT_TRUE(isTemporaryFor(name, ProductIdentity::CONFIG_FILE)) << name;
+        EXPECT_FALSE(isTemporaryFor(name, "a_much_longer_file_name_than_that.ini")) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 200u) << "a name came twice";
+    // A short file name still gets eight digits.
+    EXPECT_EQ(temporaryNameFor("a").size(), 10u);
 }
 
 TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
