@@ -9,8 +9,10 @@
 namespace fs {
 
 // UTF-8 to UTF-16. Each ill-formed part (a stray or missing continuation byte, an overlong form,
-// an encoded surrogate, a value past U+10FFFF) becomes one U+FFFD per maximal ill-formed
-// subpart, as Windows' own conversion does when it is not told to fail.
+// an encoded surrogate, a value past U+10FFFF) becomes U+FFFD, one for each maximal subpart as
+// the Unicode Standard recommends, and never an exception: Windows' own conversion, not told to
+// fail, also gives U+FFFD, though it may count them differently for an overlong or out-of-range
+// form. Text taken from the system is always well formed, so names it gives convert back alike.
 std::u16string utf16OfUtf8(std::string_view utf8);
 
 // UTF-16 to UTF-8. A surrogate without its partner (which Windows allows in a file name)

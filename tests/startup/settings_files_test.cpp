@@ -221,6 +221,20 @@ TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
     for (const std::string& name : notOurs) EXPECT_EQ(folder.read(name), "kept") << name;
 }
 
+#ifdef _WIN32
+TEST_F(SettingsFiles, ANameNoUtf8SpellsBesideTheFileNeitherStopsTheWriteNorIsRemoved) {
+    // Windows lets a name hold a surrogate without its partner; as text it reads as U+FFFD.
+    const std::wstring odd = std::filesystem::path(folder.path()).wstring() + L"\\.~" + std::wstring(1, L'\xD800') +
+                             std::wstring(15, L'a');
+    HANDLE made = CreateFileW(odd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system takes no such name";
+    CloseHandle(made);
+    EXPECT_TRUE(writeConfigFile(folder.path(), "12"));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "12\r\n");
+    EXPECT_NE(GetFileAttributesW(odd.c_str()), INVALID_FILE_ATTRIBUTES) << "a name that is no leftover was removed";
+}
+#endif
+
 TEST_F(SettingsFiles, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(writeConfigFile(folder.file("no-such-folder"), "7"));
 }
