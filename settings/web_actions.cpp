@@ -1,9 +1,9 @@
 #include "settings/web_actions.h"
 
 #include "database/version.h"
+#include "startup/paths.h"
 #include "startup/product_identity.h"
 #include "startup/text.h"
-#include "startup/paths.h"
 
 namespace fs {
 

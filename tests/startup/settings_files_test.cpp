@@ -18,9 +18,9 @@
 #endif
 
 #include "startup/file_access.h"
-#include "startup/temporary_names.h"
-#include "startup/product_identity.h"
 #include "startup/paths.h"
+#include "startup/product_identity.h"
+#include "startup/temporary_names.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #ifdef FS_TEST_ISOLATION
