@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 

@@ -2,7 +2,7 @@
 // centred on the black screen for ten seconds, while the rotation rests.
 #include "saver/screen_saver_window.h"
 #include "saver/window_parts.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 

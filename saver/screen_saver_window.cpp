@@ -1,7 +1,8 @@
 #include "saver/screen_saver_window.h"
 
 #include "saver/window_parts.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/saver_instance.h"
 
 namespace fs {
 

@@ -3,8 +3,9 @@
 #include "platform/fonts.h"
 #include "settings/web_actions.h"
 #include "startup/delay.h"
-#include "startup/identity.h"
 #include "startup/number_reading.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 

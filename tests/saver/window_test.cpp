@@ -5,7 +5,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "saver_scenario.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 namespace {

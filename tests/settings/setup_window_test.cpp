@@ -4,7 +4,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "settings_session.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/file_size_limit.h"
 
 namespace fs {

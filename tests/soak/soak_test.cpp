@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "saver/screen_saver_window.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/saver_instance.h"
 #include "support/temp_folder.h"
 
 namespace fs {
