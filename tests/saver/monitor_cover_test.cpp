@@ -142,10 +142,10 @@ TEST(MonitorCover, MonitorsChangedWhileRunningAreCoveredAsTheyAreNow) {
 
         // A new cover answers input as the first ones do: only once armed.
         if (!covers.empty()) {
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers[covers.size() - 1]->form.deliverKey('A', 0, 'a');
             EXPECT_FALSE(run.platform.ended());
             run.runUntil(4000);
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers[covers.size() - 1]->form.deliverKey('A', 0, 'a');
             EXPECT_TRUE(run.platform.ended());
         }
     }
@@ -159,7 +159,7 @@ TEST(MonitorCover, ANewPrimarySizeIsTheSaversAndLaterPanelsCentreOnIt) {
     EXPECT_EQ(run.window().form.width(), 19200);
     EXPECT_EQ(run.window().form.height(), 10800);
     run.runUntil(61000);  // the first promotion panel comes up at one minute
-    const Element* panel = run.window().Picture2.visible() ? &run.window().Picture2 : &run.window().Picture3;
+    const Element* panel = run.window().callsPanel.visible() ? &run.window().callsPanel : &run.window().dialUpPanel;
     ASSERT_TRUE(panel->visible());
     EXPECT_DOUBLE_EQ(panel->left() + panel->width() / 2, 19200 / 2.0);
     EXPECT_DOUBLE_EQ(panel->top() + panel->height() / 2, 10800 / 2.0);
