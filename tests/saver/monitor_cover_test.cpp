@@ -176,5 +176,25 @@ TEST(MonitorCover, AChangeAfterTheEndOpensNothing) {
     EXPECT_TRUE(run.platform.openForms().empty());
 }
 
+// The covers follow the monitors through the platform's one handler: once the saver window
+// and its covers are gone, a change must reach nothing of theirs.
+TEST(MonitorCover, TheCoversStopFollowingTheMonitorsWhenTheSaverWindowGoes) {
+    sim::SimConfig config;
+    config.otherMonitors = {RectF{15360, 0, 28800, 16200}};
+    sim::SimPlatform platform(config);
+    MessageCatalogue catalogue = test::sampleCatalogue();
+    SaverRandom random(1);
+    {
+        ScreenSaverWindow window(platform, catalogue, random);
+        platform.showForm(window.form);
+        window.otherMonitors.cover();
+        ASSERT_EQ(window.otherMonitors.size(), 1u);
+        ASSERT_TRUE(platform.onMonitorsChanged);
+    }
+    ASSERT_FALSE(platform.onMonitorsChanged);
+    platform.changeMonitors(SizeF{15360, 11520}, {RectF{-19200, 0, 19200, 10800}});
+    EXPECT_TRUE(platform.openForms().empty());
+}
+
 }  // namespace
 }  // namespace fs
