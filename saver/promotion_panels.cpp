@@ -110,14 +110,14 @@ void ScreenSaverWindow::showPromotionPanel() {
     Element& panel = r >= 25 ? callsPanel : dialUpPanel;
     panel.setVisible(true);
     panel.move((screen.width - panel.width()) / 2, (screen.height - panel.height()) / 2);
-    HideBigAd.setEnabled(true);
+    promotionEndTimer.setEnabled(true);
 }
 
 void ScreenSaverWindow::hidePromotionPanel() {
     callsPanel.setVisible(false);
     dialUpPanel.setVisible(false);
     jokeLabel.setVisible(true);
-    HideBigAd.setEnabled(false);
+    promotionEndTimer.setEnabled(false);
     messageTimer.setEnabled(true);
     setPicturesVisible(true);
     showNextMessage();  // a fresh message as soon as the panel is gone

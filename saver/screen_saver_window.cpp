@@ -26,8 +26,8 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
       messageTimer(form.addTimer("Timer1", 0, false)),
       splashTimer(form.addTimer("Timer2", 1500, true)),
       armingTimer(form.addTimer("Timer3", 3600, true)),
-      BigAdTimer(form.addTimer("BigAdTimer", 60000, true)),
-      HideBigAd(form.addTimer("HideBigAd", 10000, false)),
+      promotionTimer(form.addTimer("BigAdTimer", 60000, true)),
+      promotionEndTimer(form.addTimer("HideBigAd", 10000, false)),
       otherMonitors(platform, exitRule, form) {
     form.setCaption(SAVER_CAPTION);
     form.setBackColour(Colour::rgb(0, 0, 0));
@@ -48,8 +48,8 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
     messageTimer.onTimer = [this] { showNextMessage(); };
     splashTimer.onTimer = [this] { endSplash(); };
     armingTimer.onTimer = [this] { arm(); };
-    BigAdTimer.onTimer = [this] { showPromotionPanel(); };
-    HideBigAd.onTimer = [this] { hidePromotionPanel(); };
+    promotionTimer.onTimer = [this] { showPromotionPanel(); };
+    promotionEndTimer.onTimer = [this] { hidePromotionPanel(); };
 
     form.onClick = [this] { exitRule.onSurfaceClick(); };
     form.onKeyDown = [this](int, int) { exitRule.onKey(); };

@@ -31,7 +31,7 @@ private:
 
 public:
     Form form;
-    // Declared before the covers, which share it, and before anything that can end the saver.
+    // Shared with the monitor covers, declared before them so it outlives them.
     ExitRule exitRule;
 
     // In the order they lie on the window, bottom to top.
@@ -47,11 +47,11 @@ public:
     Element& callsPanel;   // "Picture2": promotion panel for cheap calls
     Element& dialUpPanel;  // "Picture3": promotion panel for dial-up Internet
 
-    Timer& messageTimer;  // "Timer1": its interval is the delay
-    Timer& splashTimer;   // "Timer2": ends the splash
-    Timer& armingTimer;   // "Timer3": arms the exit rule
-    Timer& BigAdTimer;    // brings up a promotion panel
-    Timer& HideBigAd;     // takes it down
+    Timer& messageTimer;       // "Timer1": its interval is the delay
+    Timer& splashTimer;        // "Timer2": ends the splash
+    Timer& armingTimer;        // "Timer3": arms the exit rule
+    Timer& promotionTimer;     // "BigAdTimer": brings up a promotion panel
+    Timer& promotionEndTimer;  // "HideBigAd": takes it down
 
     // The start (screen_saver_window.cpp): the splash ends, then the exit rule arms.
     void endSplash();

@@ -28,7 +28,7 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
         EXPECT_EQ(panel.left(), 4972.5);
         EXPECT_EQ(panel.top(), 2392.5);
         EXPECT_FALSE(w.messageTimer.enabled());
-        EXPECT_TRUE(w.HideBigAd.enabled());
+        EXPECT_TRUE(w.promotionEndTimer.enabled());
         EXPECT_FALSE(w.jokeLabel.visible());
         EXPECT_EQ(visibilityAt(run, up), (std::vector<std::string>{"PicLogo-", "PicPlayer1-", "PicPlayer2-",
                                                                    "PicPlayer3-", "PicPlayer4-", panel.name() + "+"}));
@@ -37,7 +37,7 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
                   (std::vector<std::string>{panel.name() + "-", "PicLogo+", "PicPlayer1+", "PicPlayer2+", "PicPlayer3+",
                                             "PicPlayer4+"}));
         EXPECT_TRUE(w.messageTimer.enabled());
-        EXPECT_FALSE(w.HideBigAd.enabled());
+        EXPECT_FALSE(w.promotionEndTimer.enabled());
         EXPECT_TRUE(w.jokeLabel.visible());
     }
     run.runUntil(140000);

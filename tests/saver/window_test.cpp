@@ -42,8 +42,8 @@ TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
         bool enabled;
     };
     for (const Expected& t : {Expected{s.messageTimer, 0, false}, Expected{s.splashTimer, 1500, true},
-                              Expected{s.armingTimer, 3600, true}, Expected{s.BigAdTimer, 60000, true},
-                              Expected{s.HideBigAd, 10000, false}}) {
+                              Expected{s.armingTimer, 3600, true}, Expected{s.promotionTimer, 60000, true},
+                              Expected{s.promotionEndTimer, 10000, false}}) {
         EXPECT_EQ(t.timer.interval(), t.interval) << t.timer.name();
         EXPECT_EQ(t.timer.enabled(), t.enabled) << t.timer.name();
     }
