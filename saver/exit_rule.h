@@ -13,8 +13,8 @@ void showPointer(Platform& platform);
 void hidePointer(Platform& platform);
 
 // The saver window owns one and its monitor covers share it, so one pointer rule and one armed
-// flag hold for every monitor. Elements have no handlers, so input over them never gets here;
-// keys always do (key preview).
+// flag hold for every monitor. Elements have no handlers, so clicks and pointer moves over them
+// never get here; keys always do, as they reach the form first.
 class ExitRule final {
 public:
     explicit ExitRule(Platform& platform) : platform_(platform) {}

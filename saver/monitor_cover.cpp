@@ -17,10 +17,10 @@ MonitorCover::MonitorCover(Platform& platform, ExitRule& exitRule, const Form& s
     form.move(monitor.left, monitor.top);
     form.setSize(monitor.width, monitor.height);
     form.onClick = [&exitRule] { exitRule.onSurfaceClick(); };
-    form.onKeyDown = [&exitRule](int, int) { exitRule.onKey(); };
-    form.onKeyPress = [&exitRule](int) { exitRule.onKey(); };
+    form.onKeyDown = [&exitRule](auto...) { exitRule.onKey(); };
+    form.onKeyPress = [&exitRule](auto...) { exitRule.onKey(); };
     // One pointer rule for all monitors: positions are taken into the saver window's frame.
-    form.onMouseMove = [this, &exitRule, &saverForm](int, int, double x, double y) {
+    form.onMouseMove = [this, &exitRule, &saverForm](auto, auto, double x, double y) {
         const double dx = form.left() - saverForm.left();
         const double dy = form.top() - saverForm.top();
         exitRule.onPointerMove(static_cast<float>(x + dx), static_cast<float>(y + dy));

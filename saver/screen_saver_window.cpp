@@ -51,10 +51,11 @@ ScreenSaverWindow::ScreenSaverWindow(Platform& platform, MessageCatalogue& catal
     promotionTimer.onTimer = [this] { showPromotionPanel(); };
     promotionEndTimer.onTimer = [this] { hidePromotionPanel(); };
 
+    // The rule asks nothing of a key, a modifier or a button: whichever it is, it counts.
     form.onClick = [this] { exitRule.onSurfaceClick(); };
-    form.onKeyDown = [this](int, int) { exitRule.onKey(); };
-    form.onKeyPress = [this](int) { exitRule.onKey(); };
-    form.onMouseMove = [this](int, int, double x, double y) {
+    form.onKeyDown = [this](auto...) { exitRule.onKey(); };
+    form.onKeyPress = [this](auto...) { exitRule.onKey(); };
+    form.onMouseMove = [this](auto, auto, double x, double y) {
         exitRule.onPointerMove(static_cast<float>(x), static_cast<float>(y));
     };
     form.onForegroundLost = [this] { exitRule.onForegroundLost(); };
