@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "saver/rotation.h"
 #include "saver_scenario.h"
 
 namespace fs {
