@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ PointF centreOf(const Element& e) {
     return PointF{r.left + r.width / 2, r.top + r.height / 2};
 }
 
-// Names each row of a table after its `name`.
+// Names each row of a table after its `name` (and PrintTo beside each row type prints it so,
+// keeping the tests' listed names the same from run to run).
 struct ByName {
     template <class Row>
     std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
@@ -109,6 +111,7 @@ struct Restart {
     const char* name;
     std::function<void(Timer&)> restart;
 };
+void PrintTo(const Restart& row, std::ostream* os) { *os << row.name; }
 
 struct Restarting : Ticking, ::testing::WithParamInterface<Restart> {};
 
@@ -144,6 +147,7 @@ struct KeyCase {
     char typed;
     std::vector<std::string> heard;  // in order, by the form's handlers and its buttons
 };
+void PrintTo(const KeyCase& row, std::ostream* os) { *os << row.name; }
 
 struct Keys : Rigged, ::testing::WithParamInterface<KeyCase> {
     Form form{"keyForm", platform()};
@@ -216,6 +220,7 @@ struct SurfaceCase {
     std::vector<std::string> heard;  // what a click there reaches
     bool bare;                       // nothing shown lies there: a pointer move reaches the form
 };
+void PrintTo(const SurfaceCase& row, std::ostream* os) { *os << row.name; }
 
 struct Pointing : Surface, ::testing::WithParamInterface<SurfaceCase> {};
 
@@ -328,6 +333,7 @@ struct BoxCase {
     BoxButtons buttons;
     BoxAnswer press;
 };
+void PrintTo(const BoxCase& row, std::ostream* os) { *os << row.name; }
 
 struct Boxes : Ending {
     std::optional<PortRig::AnsweredBox> ask(BoxButtons buttons, BoxAnswer press) {
@@ -398,6 +404,7 @@ struct WindowCase {
     bool frameless, onTop;
     std::optional<bool> active;  // nullopt: either
 };
+void PrintTo(const WindowCase& row, std::ostream* os) { *os << row.name; }
 
 struct Windows : Rigged, ::testing::WithParamInterface<WindowCase> {
     Form form{"windowForm", platform()};
@@ -455,6 +462,7 @@ struct WrapCase {
     bool autoSize, wordWrap;
     bool wraps;
 };
+void PrintTo(const WrapCase& row, std::ostream* os) { *os << row.name; }
 
 struct Wrapping : Rigged, ::testing::WithParamInterface<WrapCase> {
     Form form{"labelForm", platform()};
@@ -483,9 +491,12 @@ INSTANTIATE_TEST_SUITE_P(Port, Wrapping,
 struct FaceCase {
     const char* name;
     const char* face;
-    const char* text;  // Windows-1252 bytes
+    // Windows-1252 bytes. The symbol rows use codes the port's stand-in symbol table has, so a
+    // desktop without the face itself still draws them as symbols.
+    const char* text;
     bool symbols;
 };
+void PrintTo(const FaceCase& row, std::ostream* os) { *os << row.name; }
 
 struct Faces : Rigged, ::testing::WithParamInterface<FaceCase> {
     Form form{"faceForm", platform()};
@@ -513,8 +524,8 @@ TEST_P(Faces, ASymbolFaceIsDrawnAsItsSymbolsNotAsTheCodePagesLetters) {
 
 INSTANTIATE_TEST_SUITE_P(Port, Faces,
                          ::testing::Values(FaceCase{"Wingdings", "Wingdings", "\x4A\xFC", true},
-                                           FaceCase{"Wingdings2", "Wingdings 2", "\x50\x4F", true},
-                                           FaceCase{"Wingdings2InCapitals", "WINGDINGS 2", "\x50", true},
+                                           FaceCase{"Wingdings2", "Wingdings 2", "\xFB\xFC", true},
+                                           FaceCase{"Wingdings2InCapitals", "WINGDINGS 2", "\xFC", true},
                                            FaceCase{"Verdana", "Verdana", "Caf\xE9 \x80", false}),
                          ByName());
 
@@ -526,6 +537,7 @@ struct PointerCase {
     MousePointer::Shape shape;
     Pointer shown;
 };
+void PrintTo(const PointerCase& row, std::ostream* os) { *os << row.name; }
 
 struct Pointers : Rigged, ::testing::WithParamInterface<PointerCase> {
     Form form{"pointerForm", platform()};
