@@ -42,7 +42,7 @@ const char* fallbackFace(FontCache& fonts) {
 // A text in a symbol font that the system lacks, or with a character the font has no glyph
 // for, goes as Unicode in a font that has the symbols. The font is selected into `dc`.
 bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string& text) {
-    if (!isSymbolFont(font.name)) return false;
+    if (!font.isSymbol()) return false;
     if (!fonts.hasFace(font.name)) return true;
     if (text.empty()) return false;
     const std::wstring wide = textForFont(font, text);
@@ -88,7 +88,7 @@ std::string toWindows1252(const std::wstring& text) {
 }
 
 std::wstring textForFont(const Font& font, const std::string& text) {
-    if (!isSymbolFont(font.name)) return fromWindows1252(text);
+    if (!font.isSymbol()) return fromWindows1252(text);
     // A symbol font's codes are its glyphs, at U+F020..U+F0FF; controls below a blank stay.
     std::wstring wide;
     for (char c : text) {
@@ -101,11 +101,6 @@ std::wstring textForFont(const Font& font, const std::string& text) {
 int twipsToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 double pixelsToTwips(int pixels, int dpi) { return pixels * 1440.0 / dpi; }
-
-bool isSymbolFont(const std::string& name) {
-    const std::string n = lower(name);
-    return n == "wingdings" || n == "symbol" || n == "webdings" || n == "wingdings 2" || n == "wingdings 3";
-}
 
 std::wstring symbolFallback(const std::string& fontName, unsigned char code) {
     if (lower(fontName) != "wingdings") return {};
@@ -133,7 +128,7 @@ bool FontCache::hasFace(const std::string& name) {
 }
 
 HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
-    const bool fallback = standIn || (isSymbolFont(font.name) && !hasFace(font.name));
+    const bool fallback = standIn || (font.isSymbol() && !hasFace(font.name));
     const std::string face = fallback ? fallbackFace(*this) : font.name;
     // Sizes in points to a hundredth, the finest step the portable code uses.
     const int centiPoints = static_cast<int>(std::lround(font.size * 100));
@@ -152,7 +147,7 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     lf.lfHeight = -std::max(1L, std::lround(font.size * dpi / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = font.underline ? TRUE : FALSE;
-    lf.lfCharSet = static_cast<BYTE>(isSymbolFont(face) ? SYMBOL_CHARSET : DEFAULT_CHARSET);
+    lf.lfCharSet = static_cast<BYTE>(!fallback && font.isSymbol() ? SYMBOL_CHARSET : DEFAULT_CHARSET);
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;
     lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);

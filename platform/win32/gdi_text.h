@@ -20,12 +20,9 @@ double pixelsToTwips(int pixels, int dpi);
 // that code page explicitly. A character the code page lacks comes back as "?".
 std::wstring fromWindows1252(const std::string& text);
 std::string toWindows1252(const std::wstring& text);
-// A text in `font` as drawn: Windows-1252, or a symbol font's own character codes.
+// A text in `font` as drawn: Windows-1252, or a symbol font's own character codes (a symbol
+// face is drawn with the symbol character set).
 std::wstring textForFont(const Font& font, const std::string& text);
-
-// True for fonts whose characters are symbols (Wingdings, Symbol, Webdings): they are drawn
-// with the symbol character set.
-bool isSymbolFont(const std::string& name);
 
 // Creates each font once per DPI and keeps it until the cache goes.
 class FontCache {

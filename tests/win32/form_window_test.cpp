@@ -9,6 +9,7 @@
 #include "platform/form.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32_encoding.h"
 
 #include <commctrl.h>
 
@@ -130,9 +131,9 @@ protected:
         inner->onClick = [this] { ++innerClicks; };
         label->onClick = [this] { ++labelClicks; };
         form.onClick = [this] { ++formClicks; };
-        form.onKeyDown = [this](int key, int) { keysDown.push_back(key); };
+        form.onKeyDown = [this](Key key, Modifiers) { keysDown.push_back(key); };
         form.onKeyPress = [this](int c) { keysPressed.push_back(c); };
-        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back(PointF{x, y}); };
+        form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) { moves.push_back(PointF{x, y}); };
         form.onUnload = [this] { ++unloads; };
     }
 
@@ -166,7 +167,8 @@ protected:
     FormWindow* window = nullptr;
     HWND hwnd = nullptr;
     int ticks = 0, okClicks = 0, innerClicks = 0, labelClicks = 0, formClicks = 0, unloads = 0;
-    std::vector<int> keysDown, keysPressed;
+    std::vector<Key> keysDown;
+    std::vector<int> keysPressed;
     std::vector<PointF> moves;
 };
 
@@ -316,7 +318,7 @@ TEST_F(FormWindowTest, KeysReachTheFormFirstWhateverHasTheFocusThenTheControl) {
     SendMessageA(edit, EM_SETSEL, 0, -1);
     post(edit, WM_KEYDOWN, 'A', 1 | (MapVirtualKeyA('A', MAPVK_VK_TO_VSC) << 16));
     ASSERT_EQ(keysDown.size(), 1u);
-    EXPECT_EQ(keysDown[0], 'A');
+    EXPECT_EQ(keysDown[0], Key::Other);
     ASSERT_EQ(keysPressed.size(), 1u);
     EXPECT_EQ(keysPressed[0], 'a');
     EXPECT_EQ(text->text(), "a");
@@ -446,7 +448,7 @@ TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont
     show();
     Snapshot shot(*window);
     const RECT f = window->pixelRect(*frame);
-    const COLORREF inside = GetSysColor(4);
+    const COLORREF inside = GetSysColor(win32ColourIndex(SystemColour::MenuBar));
     // The caption sits on the top edge; the inside keeps the frame's colour.
     const RECT band{f.left + 12, f.top, f.right - 12, f.top + 20};
     const int bandPixels = (band.right - band.left) * (band.bottom - band.top);
