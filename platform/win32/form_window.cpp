@@ -583,7 +583,10 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         form_.deliverMouseMove(toTwips(lParam), buttonsOfMouseFlags(wParam), modifiersHeld());
         return 0;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
+        // Over the window or one of its controls (which ask their parent first): the pointer of
+        // what lies there, a text box's own I-beam included, unless it was set to another.
+        if (LOWORD(lParam) == HTCLIENT &&
+            (reinterpret_cast<HWND>(wParam) == hwnd_ || IsChild(hwnd_, reinterpret_cast<HWND>(wParam)))) {
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);

@@ -55,13 +55,14 @@ bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string&
     return false;
 }
 
+// A symbol without a stand-in keeps its own code, which the stand-in font shows as a missing
+// glyph: the code page's letter of the same byte would read as text that is not there.
 std::wstring fallbackText(const Font& font, const std::string& text) {
     std::wstring out;
     for (char c : text) {
         const auto code = static_cast<unsigned char>(c);
         const std::wstring symbol = symbolFallback(font.name, code);
-        if (!symbol.empty()) out += symbol;
-        else out += static_cast<wchar_t>(code);
+        out += symbol.empty() ? textForFont(font, std::string(1, c)) : symbol;
     }
     return out;
 }
@@ -156,39 +157,36 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     return created;
 }
 
+DrawnText drawnCharacters(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text) {
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    const bool standIn = needsStandIn(dc, fonts, font, text);
+    SelectObject(dc, old);
+    return DrawnText{standIn ? fallbackText(font, text) : textForFont(font, text), standIn};
+}
+
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
               RECT rect, const TextLayout& layout) {
-    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    const DrawnText drawn = drawnCharacters(dc, fonts, font, dpi, text);
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi, drawn.standIn));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    const UINT flags = drawFlags(layout);
-    if (needsStandIn(dc, fonts, font, text)) {
-        SelectObject(dc, fonts.get(font, dpi, true));
-        std::wstring wide = fallbackText(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
-    } else {
-        const std::wstring wide = textForFont(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
-    }
+    DrawTextW(dc, drawn.characters.c_str(), static_cast<int>(drawn.characters.size()), &rect, drawFlags(layout));
     SelectObject(dc, old);
 }
 
 SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text) {
-    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
     RECT r{0, 0, 0, 0};
     const UINT flags = drawFlags(TextLayout{}) | DT_CALCRECT;
     if (text.empty()) {
         // An empty label is one line high, as the system's labels are.
+        HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
         DrawTextW(dc, L" ", 1, &r, flags);
-        r.right = 0;
-    } else if (needsStandIn(dc, fonts, font, text)) {
-        SelectObject(dc, fonts.get(font, dpi, true));
-        std::wstring wide = fallbackText(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
-    } else {
-        const std::wstring wide = textForFont(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
+        SelectObject(dc, old);
+        return SIZE{0, r.bottom - r.top};
     }
+    const DrawnText drawn = drawnCharacters(dc, fonts, font, dpi, text);
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi, drawn.standIn));
+    DrawTextW(dc, drawn.characters.c_str(), static_cast<int>(drawn.characters.size()), &r, flags);
     SelectObject(dc, old);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }

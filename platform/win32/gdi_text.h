@@ -57,6 +57,14 @@ struct TextLayout {
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
               RECT rect, const TextLayout& layout);
 
+// The characters drawText draws for `text` in `font`: the text as textForFont gives it, or,
+// where the symbol font or one of its glyphs is missing, the stand-ins in the stand-in font.
+struct DrawnText {
+    std::wstring characters;
+    bool standIn = false;
+};
+DrawnText drawnCharacters(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text);
+
 // The size in pixels that `text` takes on one line per text line, drawn as drawText draws it.
 SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text);
 
