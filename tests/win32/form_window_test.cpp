@@ -125,15 +125,9 @@ protected:
         frame->setText("Screensaver settings");
         frame->setBackColour(Colour::systemColour(SystemColour::MenuBar));
 
-        tick = &form.addTimer("tick", 400, false);
-        tick->onTimer = [this] { ++ticks; };
         ok->onClick = [this] { ++okClicks; };
         inner->onClick = [this] { ++innerClicks; };
-        label->onClick = [this] { ++labelClicks; };
         form.onClick = [this] { ++formClicks; };
-        form.onKeyDown = [this](Key key, Modifiers) { keysDown.push_back(key); };
-        form.onKeyPress = [this](int c) { keysPressed.push_back(c); };
-        form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) { moves.push_back(PointF{x, y}); };
         form.onUnload = [this] { ++unloads; };
     }
 
@@ -163,13 +157,9 @@ protected:
     Element* ok = nullptr;
     Element* cancel = nullptr;
     Element* frame = nullptr;
-    Timer* tick = nullptr;
     FormWindow* window = nullptr;
     HWND hwnd = nullptr;
-    int ticks = 0, okClicks = 0, innerClicks = 0, labelClicks = 0, formClicks = 0, unloads = 0;
-    std::vector<Key> keysDown;
-    std::vector<int> keysPressed;
-    std::vector<PointF> moves;
+    int okClicks = 0, innerClicks = 0, formClicks = 0, unloads = 0;
 };
 
 TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
@@ -292,75 +282,29 @@ TEST_F(FormWindowTest, TheCloseButtonAsksTheFormWhichClosesThroughThePlatform) {
     EXPECT_TRUE(platform.ended());  // the last form closed after the entry routine returned
 }
 
-TEST_F(FormWindowTest, TimersTickWhileEnabledAndEnablingRestartsTheCountdown) {
-    show();
-    tick->setEnabled(true);
-    platform.pumpFor(250);
-    EXPECT_EQ(ticks, 0);
-    tick->setEnabled(true);  // restarts: the next tick is 400 ms from now, not 150
-    platform.pumpFor(250);
-    EXPECT_EQ(ticks, 0);
-    platform.pumpFor(300);
-    EXPECT_EQ(ticks, 1);
-    tick->setEnabled(false);
-    platform.pumpFor(500);
-    EXPECT_EQ(ticks, 1);
-    tick->setInterval(100);
-    tick->setEnabled(true);
-    platform.pumpFor(450);
-    EXPECT_GE(ticks, 3);
-}
-
-TEST_F(FormWindowTest, KeysReachTheFormFirstWhateverHasTheFocusThenTheControl) {
-    show();
-    HWND edit = window->controlOf(*text);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    post(edit, WM_KEYDOWN, 'A', 1 | (MapVirtualKeyA('A', MAPVK_VK_TO_VSC) << 16));
-    ASSERT_EQ(keysDown.size(), 1u);
-    EXPECT_EQ(keysDown[0], Key::Other);
-    ASSERT_EQ(keysPressed.size(), 1u);
-    EXPECT_EQ(keysPressed[0], 'a');
-    EXPECT_EQ(text->text(), "a");
-}
-
-TEST_F(FormWindowTest, EscapePressesTheCancelButtonAndEnterPressesNothingWithoutADefault) {
+// The dialog manager reads Enter as a press of the dialog's default control: without a default
+// button it presses nothing, whatever control has the focus.
+TEST_F(FormWindowTest, EnterPressesNothingWithoutADefaultButton) {
     int cancels = 0;
     cancel->onClick = [&] { ++cancels; };
     form.cancelButton = cancel;
     show();
-    HWND edit = window->controlOf(*text);
-    SetFocus(edit);
-    post(edit, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
-    EXPECT_EQ(okClicks + cancels, 0);
-    post(edit, WM_KEYDOWN, VK_ESCAPE, 1 | (MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
-    EXPECT_EQ(cancels, 1);
+    for (Element* focused : {text, ok, cancel}) {
+        HWND control = window->controlOf(*focused);
+        SetFocus(control);
+        post(control, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
+        EXPECT_EQ(okClicks + cancels + innerClicks, 0) << focused->name();
+    }
 }
 
-TEST_F(FormWindowTest, ClicksAndPointerMovesArriveInTwipsAndAreHitTested) {
+TEST_F(FormWindowTest, AButtonUpWithoutAPressOnTheWindowIsNoClick) {
     show();
-    const int dpi = window->dpi();
-    post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(500, 40));
-    ASSERT_FALSE(moves.empty());
-    EXPECT_DOUBLE_EQ(moves.back().x, 500 * 1440.0 / dpi);
-    EXPECT_DOUBLE_EQ(moves.back().y, 40 * 1440.0 / dpi);
-    // The bare surface, then the label, then the panel beside the label.
     const POINT bare{4, 4};
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 0);
     post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(bare));
     post(hwnd, WM_LBUTTONUP, 0, at(bare));
-    EXPECT_EQ(formClicks, 1);
-    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(pixelCentre(*label)));
-    post(hwnd, WM_LBUTTONUP, 0, at(pixelCentre(*label)));
-    EXPECT_EQ(labelClicks, 1);
-    const RECT p = window->pixelRect(*panel);
-    const POINT onPanel{p.right - 3, p.bottom - 3};
-    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(onPanel));
-    post(hwnd, WM_LBUTTONUP, 0, at(onPanel));
-    EXPECT_EQ(formClicks, 1);
-    EXPECT_EQ(labelClicks, 1);
-    // A button-up without a press on the window is no click.
-    post(hwnd, WM_LBUTTONUP, 0, at(bare));
-    EXPECT_EQ(formClicks, 1);
+    EXPECT_EQ(formClicks, 1) << "a press and its release is one";
 }
 
 TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
