@@ -411,6 +411,8 @@ void FormWindow::formChanged(Form&, Change what) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+void FormWindow::formDestroyed(Form&) { platform_.formGone(form_); }
+
 PointF FormWindow::toTwips(LPARAM lParam) const {
     return PointF{pixelsToTwips(GET_X_LPARAM(lParam), dpi_), pixelsToTwips(GET_Y_LPARAM(lParam), dpi_)};
 }

@@ -47,6 +47,8 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    // The form goes while its window is open: the window goes with it.
+    void formDestroyed(Form& form) override;
 
     static void registerClass();
     static constexpr const wchar_t* ClassName = L"FixtureSaverForm";

@@ -110,8 +110,11 @@ BoxAnswer Win32Platform::showMessageBox(const Form* owner, const std::string& te
     // Owned by the form in front, so the box stays above it and blocks it.
     const int code = MessageBoxW(owner ? windowOf(*owner) : nullptr, fromWindows1252(text).c_str(),
                                  fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
-    // 0: no button answered (the program ended while the box showed, and its quit took the box).
-    return boxAnswerOfWin32Code(code).value_or(answerThatGoesNoFurther(style.buttons));
+    // No button of the box answered where the program ended while it showed: the end took the
+    // box down with its owner.
+    const std::optional<BoxAnswer> answer = boxAnswerOfWin32Code(code);
+    if (!answer || !offers(style.buttons, *answer)) return answerThatGoesNoFurther(style.buttons);
+    return *answer;
 }
 
 HWND Win32Platform::frontWindow() const {
@@ -248,6 +251,12 @@ void Win32Platform::openWindow(Form& form) {
 }
 
 void Win32Platform::closeWindow(Form& form) {
+    for (auto& w : windows_)
+        if (&w->form() == &form) w->close();
+}
+
+void Win32Platform::formGone(Form& form) {
+    forgetForm(form);
     for (auto& w : windows_)
         if (&w->form() == &form) w->close();
 }

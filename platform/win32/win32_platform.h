@@ -62,6 +62,10 @@ public:
     // before it paints again.
     void monitorsChangedNow();
 
+    // A form went away while its window was open: the window goes, and the form is dropped
+    // from the open ones without closing.
+    void formGone(Form& form);
+
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
     FormWindow* formWindow(const Form& form) const;

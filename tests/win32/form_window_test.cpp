@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/form.h"
@@ -305,6 +307,118 @@ TEST_F(FormWindowTest, AButtonUpWithoutAPressOnTheWindowIsNoClick) {
     post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(bare));
     post(hwnd, WM_LBUTTONUP, 0, at(bare));
     EXPECT_EQ(formClicks, 1) << "a press and its release is one";
+}
+
+// The end while a box shows: the box goes with the windows, it answers what goes no further,
+// nothing runs after, and the quit that ended it ends no loop of a later platform.
+TEST_F(FormWindowTest, TheEndWhileABoxShowsTakesItDownAndItAnswersWhatGoesNoFurther) {
+    Timer& ending = form.addTimer("ending", 300, true);
+    ending.onTimer = [this] { platform.exitProcess(); };
+    Timer& after = form.addTimer("after", 100, true);
+    int ticksAfter = 0;
+    after.onTimer = [&] { ticksAfter += platform.ended() ? 1 : 0; };
+    show();
+    EXPECT_EQ(platform.messageBox("Go on?", "Halmoor adapter test", MessageStyle::QuestionYesNoFront), BoxAnswer::No);
+    EXPECT_TRUE(platform.ended());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(unloads, 0) << "no unload handler runs on the end";
+    platform.pumpFor(300);
+    EXPECT_EQ(ticksAfter, 0);
+}
+
+TEST(Win32End, ALaterPlatformsBoxIsNotEndedByAnEarlierEnd) {
+    {
+        Win32Platform first;
+        Form shown("firstForm", first);
+        shown.setBorderStyle(BorderStyle::FixedSingle);
+        shown.setSize(3000, 2000);
+        first.showForm(shown);
+        first.pumpFor(50);
+        first.exitProcess();
+        ASSERT_TRUE(first.ended());
+    }
+    Win32Platform later;
+    Form owner("laterForm", later);
+    owner.setBorderStyle(BorderStyle::FixedSingle);
+    owner.setSize(3000, 2000);
+    later.showForm(owner);  // no message handled before the box: a quit left behind stands
+    // A box on a thread with a quit left behind ends at once, no button pressed (No); this one
+    // waits for the person's Yes.
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> pressed{false};
+    std::thread person([&] {
+        for (int i = 0; i < 250 && !pressed; ++i) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND h, LPARAM found) {
+                    char name[16] = {};
+                    GetClassNameA(h, name, sizeof(name));
+                    if (std::string(name) != "#32770" || !IsWindowVisible(h)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = h;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                PostMessageA(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+                pressed = true;
+            }
+            Sleep(20);
+        }
+    });
+    const BoxAnswer answer = later.messageBox("Go on?", "Halmoor adapter test", MessageStyle::QuestionYesNoFront);
+    person.join();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(answer, BoxAnswer::Yes);
+}
+
+// Every top-level window hears of a change of the monitors; the program takes it once, when
+// the burst is over, with the maximised form at the screen's size before the handler runs.
+TEST_F(FormWindowTest, AChangeOfTheMonitorsIsTakenOnceAfterTheBurstWithTheFormsRefitted) {
+    Form saverLike("saverLike", platform);
+    saverLike.setBorderStyle(BorderStyle::None);
+    saverLike.setShowInTaskbar(false);
+    saverLike.setWindowState(WindowState::Maximised);
+    show();
+    platform.showForm(saverLike);
+    platform.pumpFor(50);
+    HWND saverWindow = platform.windowOf(saverLike);
+    ASSERT_NE(saverWindow, nullptr);
+    std::vector<SizeF> heard;
+    platform.onMonitorsChanged = [&] { heard.push_back(SizeF{saverLike.width(), saverLike.height()}); };
+    // As if the primary screen had been another size: the change puts the form right again.
+    saverLike.setSize(3000, 2000);
+    for (HWND w : {hwnd, saverWindow}) SendMessageA(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_TRUE(heard.empty()) << "taken while the system was still reporting";
+    platform.pumpFor(50);
+    platform.onMonitorsChanged = nullptr;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_DOUBLE_EQ(heard[0].width, platform.screenSizeTwips().width);
+    EXPECT_DOUBLE_EQ(heard[0].height, platform.screenSizeTwips().height);
+    RECT r;
+    GetWindowRect(saverWindow, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A form that goes while open takes its window with it, and is no longer the front form.
+TEST_F(FormWindowTest, AFormThatGoesWhileOpenTakesItsWindowAndIsNoLongerInFront) {
+    show();
+    HWND goneWindow = nullptr;
+    {
+        Form passing("passingForm", platform);
+        passing.setBorderStyle(BorderStyle::FixedSingle);
+        passing.setSize(3000, 2000);
+        platform.showForm(passing);
+        platform.pumpFor(50);
+        goneWindow = platform.windowOf(passing);
+        ASSERT_NE(goneWindow, nullptr);
+        EXPECT_EQ(platform.frontForm(), &passing);
+    }
+    platform.pumpFor(50);
+    EXPECT_FALSE(IsWindow(goneWindow));
+    EXPECT_EQ(platform.frontForm(), &form);
+    EXPECT_FALSE(platform.ended()) << "going is not closing";
 }
 
 TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
