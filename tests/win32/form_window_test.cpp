@@ -299,6 +299,28 @@ TEST_F(FormWindowTest, EnterPressesNothingWithoutADefaultButton) {
     }
 }
 
+TEST_F(FormWindowTest, APointerMoveTellsTheButtonsHeld) {
+    std::vector<MouseButtons> heard;
+    form.onMouseMove = [&](MouseButtons buttons, Modifiers, double, double) { heard.push_back(buttons); };
+    show();
+    const struct {
+        WPARAM flags;
+        MouseButtons buttons;
+    } cases[] = {
+        {0, MouseButtons{}},
+        {MK_LBUTTON, MouseButtons{true, false, false}},
+        {MK_RBUTTON, MouseButtons{false, true, false}},
+        {MK_MBUTTON, MouseButtons{false, false, true}},
+        {MK_LBUTTON | MK_MBUTTON | MK_SHIFT, MouseButtons{true, false, true}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        post(hwnd, WM_MOUSEMOVE, c.flags, at(POINT{4, 4}));
+        ASSERT_EQ(heard.size(), 1u) << c.flags;
+        EXPECT_EQ(heard[0], c.buttons) << c.flags;
+    }
+}
+
 TEST_F(FormWindowTest, AButtonUpWithoutAPressOnTheWindowIsNoClick) {
     show();
     const POINT bare{4, 4};
