@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unicode.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/paths.h"
@@ -185,10 +186,7 @@ std::string userLocaleText(LCTYPE type) {
     wchar_t buffer[96] = {};  // LOCALE_SSHORTDATE and LOCALE_SSHORTTIME hold at most 80 characters
     const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer)));
     if (n <= 1) return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, text.data(), bytes, nullptr, nullptr);
-    return text;
+    return utf8OfUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(n - 1)));
 }
 
 }  // namespace
