@@ -299,7 +299,7 @@ TEST_F(SaverWindow, AWidthFromTheFirstCharactersNeverPassesTheWholeMeasure) {
 TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {
     const QFontMetricsF symbola(qt::toQFont(Font{"Wingdings", 48, false, false}));
     for (const char* code : {"(", ":", "\x9F"}) {
-        const QString text = qt::symbolText(code);
+        const QString text = qt::symbolText(Font{"Wingdings", 48, false, false}, code);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_NE(text.front(), QLatin1Char(code[0])) << "code " << static_cast<int>(static_cast<unsigned char>(code[0]));
         EXPECT_TRUE(symbola.inFontUcs4(text.toUcs4().front())) << text.toStdString();
@@ -326,8 +326,8 @@ struct RoutedForm {
         button.setAccessKeys(true);
         button.onClick = [this] { ++buttonClicks; };
         form.onClick = [this] { ++formClicks; };
-        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back({x, y}); };
-        form.onKeyDown = [this](int keyCode, int) { keys.push_back(keyCode); };
+        form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) { moves.push_back({x, y}); };
+        form.onKeyDown = [this](Key key, Modifiers) { keys.push_back(key); };
         form.onKeyPress = [this](int charCode) { chars.push_back(charCode); };
     }
     Form form;
@@ -337,7 +337,8 @@ struct RoutedForm {
     Element& button = form.add(ElementKind::Button, "Command1");
     int labelClicks = 0, formClicks = 0, buttonClicks = 0;
     std::vector<PointF> moves;
-    std::vector<int> keys, chars;
+    std::vector<Key> keys;
+    std::vector<int> chars;
 };
 
 TEST_F(Routing, PointerMovesFromEveryChildReachTheFormsHitTest) {
@@ -382,7 +383,7 @@ TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
     QTest::keyClick(window, Qt::Key_1);
     QTest::keyClick(window, Qt::Key_5);
     QTest::keyClick(window, Qt::Key_Shift);
-    EXPECT_EQ(f.keys, (std::vector<int>{'1', '5', 0x10}));
+    EXPECT_EQ(f.keys, (std::vector<Key>{Key::Other, Key::Other, Key::Other}));
     EXPECT_EQ(f.chars, (std::vector<int>{'1', '5'}));
     EXPECT_EQ(f.edit.text(), "15");  // the text box reports its own edits
     f.edit.setText("7");
@@ -504,7 +505,7 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     };
     tick.onTimer = [&] { ++ticks; };
     form.onClick = [&] { ++clicks; };
-    form.onKeyDown = [&](int, int) {
+    form.onKeyDown = [&](Key, Modifiers) {
         ++keys;
         if (!armed) return;
         platform->showCursor(true);
@@ -517,11 +518,11 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     QWindow* window = handleOf(form);
 
     QTest::keyClick(window, Qt::Key_A);
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     QTest::qWait(350);
     ASSERT_TRUE(armed);
     QTest::keyClick(window, Qt::Key_Shift);
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->cursorCount(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -532,7 +533,7 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     EXPECT_EQ(keys, 2);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ticks, ticksAtEnd);
-    EXPECT_EQ(platform->messageBox("late", "late", MessageStyle::QuestionYesNoFront), MessageAnswer::No);
+    EXPECT_EQ(platform->messageBox("late", "late", MessageStyle::QuestionYesNoFront), BoxAnswer::No);
 }
 
 TEST_F(Ending, ThePointerStaysHiddenWhileTheDisplayCountIsBelowZero) {
@@ -556,19 +557,19 @@ TEST_F(Ending, TheLastFormClosedAfterTheEntryReturnedEndsTheProgram) {
     platform->showForm(kept);
     platform->showForm(*dropped);
     platform->entryReturned();
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     dropped.reset();
     ASSERT_EQ(platform->openForms().size(), 1u);
-    EXPECT_FALSE(platform->exiting()) << "a form destroyed while open ends nothing";
+    EXPECT_FALSE(platform->ended()) << "a form destroyed while open ends nothing";
     platform->closeForm(kept);
     EXPECT_TRUE(platform->openForms().empty());
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->exec(), 0) << "the loop does not start once the program is over";
 }
 
 TEST_F(Ending, AnEntryThatOpenedNothingEndsTheProgramAtOnce) {
     platform->entryReturned();
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->exec(), 0);
     Form late("dialog", *platform);
     platform->showForm(late);

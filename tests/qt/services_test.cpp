@@ -52,7 +52,7 @@ struct BoxCase {
     QMessageBox::StandardButton press;
     QMessageBox::Icon icon;
     QList<QMessageBox::StandardButton> buttons;  // sorted
-    int answer;
+    BoxAnswer answer;
     bool onTop;
 };
 
@@ -62,7 +62,7 @@ TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
     const BoxCase c = GetParam();
     SeenBox seen;
     answerNextBox(seen, c.press);
-    const int answer = platform->messageBox("Line one <b>\r\n\r\nline \xA3" "3", "Halmoor FC error!", c.style);
+    const BoxAnswer answer = platform->messageBox("Line one <b>\r\n\r\nline \xA3" "3", "Halmoor FC error!", c.style);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(seen.icon, c.icon);
     EXPECT_EQ(seen.buttons, c.buttons);
@@ -73,13 +73,13 @@ TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxes,
-    ::testing::Values(BoxCase{MessageStyle::Stop, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, 1, false},
-                      BoxCase{MessageStyle::Exclamation, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, 1, false},
-                      BoxCase{MessageStyle::Information, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, 1, false},
+    ::testing::Values(BoxCase{MessageStyle::Stop, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, BoxAnswer::Ok, false},
+                      BoxCase{MessageStyle::Exclamation, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, BoxAnswer::Ok, false},
+                      BoxCase{MessageStyle::Information, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, BoxAnswer::Ok, false},
                       BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::Yes, QMessageBox::Question,
-                              {QMessageBox::Yes, QMessageBox::No}, 6, true},
+                              {QMessageBox::Yes, QMessageBox::No}, BoxAnswer::Yes, true},
                       BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::No, QMessageBox::Question,
-                              {QMessageBox::Yes, QMessageBox::No}, 7, true}));
+                              {QMessageBox::Yes, QMessageBox::No}, BoxAnswer::No, true}));
 
 class UrlCatcher : public QObject {
     Q_OBJECT
