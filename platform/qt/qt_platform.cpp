@@ -298,11 +298,13 @@ bool QtPlatform::topLevelWindowExists(const std::string& caption) {
 bool QtPlatform::takeInstanceLock(const std::string& name) { return instanceLocks_.take(QString::fromStdString(name)); }
 
 void QtPlatform::endLoop() {
-    // Every form is over: its timers stop and the handler that ended the program gets no more
-    // events (a key's key-press after its key-down, for one).
-    for (FormWindow* w : windows_)
+    // Every form is over: its timers stop, its window goes, and the handler that ended the
+    // program gets no more events (a key's key-press after its key-down, for one).
+    for (FormWindow* w : windows_) {
         if (Form* f = w->form())
             for (const auto& t : f->timers()) w->timerChanged(*t);
+        w->hide();
+    }
     flushDisplay();
     QCoreApplication::exit(0);
 }

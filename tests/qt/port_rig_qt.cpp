@@ -174,8 +174,19 @@ public:
             const std::vector<xcb_atom_t> states = atomsOf(c, id, "_NET_WM_STATE");
             const std::vector<xcb_atom_t> types = atomsOf(c, id, "_NET_WM_WINDOW_TYPE");
             seen.onTop = has(states, atom(c, "_NET_WM_STATE_ABOVE"));
-            seen.inTaskbar = !overrideRedirect(c, id) && !has(states, atom(c, "_NET_WM_STATE_SKIP_TASKBAR")) &&
-                             (types.empty() || has(types, atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")));
+            // The first type a taskbar knows is the one asked for, the others fallbacks (KDE's
+            // own type for a frameless window comes before them); a taskbar lists a normal
+            // window or a dialog.
+            const xcb_atom_t kdeOverride = atom(c, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE");
+            xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+            for (xcb_atom_t t : types)
+                if (t != kdeOverride) {
+                    type = t;
+                    break;
+                }
+            const bool listedType =
+                type == atom(c, "_NET_WM_WINDOW_TYPE_NORMAL") || type == atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
+            seen.inTaskbar = !overrideRedirect(c, id) && !has(states, atom(c, "_NET_WM_STATE_SKIP_TASKBAR")) && listedType;
         }
         seen.active = QGuiApplication::focusWindow() == handle;
         // The client area on the desktop, counted from the primary screen's corner in its twips.
