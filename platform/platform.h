@@ -114,7 +114,7 @@ public:
     // need not exist yet. Empty when the platform knows no such folder for this user.
     virtual std::string userSettingsFolder() { return {}; }
 
-    // Size in twips of a picture's image ("crest", "player1" .. "player4"); 0 by 0 when there is
+    // Size in twips of the image a picture names (the program's own file name); 0 by 0 when there is
     // no such image.
     virtual SizeF imageSizeTwips(const std::string& image) = 0;
 

@@ -1,7 +1,9 @@
 #include "settings/web_actions.h"
 
 #include "database/version.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 

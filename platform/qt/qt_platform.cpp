@@ -27,6 +27,7 @@
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_text.h"
 
+#include "identity/settings_folder.h"
 #include "identity_values.h"
 
 namespace fs::qt {
@@ -69,14 +70,6 @@ std::string commandText(int argc, char** argv) {
         text += QString::fromLocal8Bit(argv[i]);
     }
     return codePageText(text);
-}
-
-std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home) {
-    std::filesystem::path base;
-    if (xdgConfigHome && xdgConfigHome[0] == '/') base = xdgConfigHome;
-    else if (home && home[0] == '/') base = std::filesystem::path(home) / ".config";
-    else return {};
-    return (base / FS_ID_PACKAGE_NAME).string();
 }
 
 std::string QtPlatform::userSettingsFolder() {

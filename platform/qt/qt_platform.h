@@ -123,9 +123,4 @@ private:
 // The command text: the program's arguments joined with one blank, as Windows-1252 bytes.
 std::string commandText(int argc, char** argv);
 
-// The user's settings folder by the XDG base directory rules, from the values of XDG_CONFIG_HOME
-// and HOME (null when unset): XDG_CONFIG_HOME when it is an absolute path, else HOME's .config;
-// then the product's own folder. Empty when neither gives an absolute path.
-std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home);
-
 }  // namespace fs::qt

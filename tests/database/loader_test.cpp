@@ -7,7 +7,7 @@
 #include "database/loader.h"
 #include "database_text.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "startup/settings_files.h"
 #include "support/temp_folder.h"
 

@@ -51,7 +51,8 @@ public:
     virtual std::optional<std::string> drawnText(const Element& label) = 0;
     // Shows a box through the platform's messageBox and answers it as a person would, pressing
     // `press`: what messageBox returned, and the form that owned the native box (nullptr: none).
-    // Nullopt where the rig cannot see or press the box.
+    // Where no box shows (the program is over), nothing is pressed: what messageBox returned,
+    // and nullptr. Nullopt where the rig cannot see or press the box.
     struct AnsweredBox {
         BoxAnswer answer;
         const Form* owner;

@@ -183,28 +183,6 @@ TEST(CommandText, ArgumentsJoinWithOneBlankInTheCodePage) {
     EXPECT_EQ(qt::commandText(1, argv), "");
 }
 
-TEST(UserSettingsFolder, FollowsTheXdgBaseDirectoryRules) {
-    const struct {
-        const char* xdgConfigHome;
-        const char* home;
-        const char* expected;
-    } cases[] = {
-        {"/home/ann/conf", "/home/ann", "/home/ann/conf/halmoor-fc-screensaver"},
-        {"/home/ann/conf/", "/home/ann", "/home/ann/conf/halmoor-fc-screensaver"},
-        {nullptr, "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        {"", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        // A relative XDG_CONFIG_HOME is to be ignored.
-        {"conf", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        {"/", "/home/ann", "/halmoor-fc-screensaver"},
-        {nullptr, "/", "/.config/halmoor-fc-screensaver"},
-        {nullptr, nullptr, ""},
-        {nullptr, "relative/home", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qt::userSettingsFolderOf(c.xdgConfigHome, c.home), c.expected)
-            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
-}
-
 TEST_F(Services, TheUserSettingsFolderIsReadFromTheEnvironmentEachTime) {
     // The suite's main points XDG_CONFIG_HOME at a folder of its own.
     const std::string configHome = std::getenv("XDG_CONFIG_HOME");

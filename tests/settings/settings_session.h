@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 

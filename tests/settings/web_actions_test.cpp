@@ -4,7 +4,8 @@
 
 #include "database/version.h"
 #include "settings_session.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 namespace {

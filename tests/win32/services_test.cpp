@@ -11,7 +11,7 @@
 #include "platform/win32/command_line.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
 #include "support/locale_forms.h"
 
 namespace fs::win32 {
