@@ -306,6 +306,26 @@ TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {
     }
 }
 
+// Every symbol face draws its codes as its own glyphs; only Wingdings, which the system lacks,
+// goes through its table of Unicode symbols. Line breaks stay line breaks in each.
+TEST(SymbolFaces, DrawTheirCodesAsTheirOwnGlyphsOrWingdingsSymbols) {
+    const struct {
+        const char* face;
+        const char* bytes;
+        std::u32string drawn;
+    } cases[] = {
+        {"Wingdings 2", "\x50\x4F", U"\uF050\uF04F"},
+        {"WEBDINGS", "a\r\nb", U"\uF061\n\uF062"},
+        {"Symbol", "\x61\xFF", U"\uF061\uF0FF"},
+        {"wingdings 3", "\r", U"\n"},
+        {"Wingdings", "\x4A\r\n\x4A", U"\u263A\n\u263A"},
+    };
+    for (const auto& c : cases) {
+        const QString text = qt::symbolText(Font{c.face, 12, false, false}, c.bytes);
+        EXPECT_EQ(text.toStdU32String(), c.drawn) << c.face;
+    }
+}
+
 using Routing = QtPlatformTest;
 
 struct RoutedForm {

@@ -115,6 +115,26 @@ TEST_F(Services, ProgramsStartByTheirFullPathWithoutAShell) {
     EXPECT_EQ(platform->startProgram(folder.file("with")).process, 0);  // never split at the blank
 }
 
+// A window's name (Unicode) against a caption of ours (Windows-1252), by the port's one rule.
+TEST(WindowNames, BearACaptionByThePortsRuleAndNeverThroughALetterTheCodePageLacks) {
+    const struct {
+        const char* name;     // UTF-8
+        const char* caption;  // Windows-1252
+        bool bears;
+    } cases[] = {
+        {"Screensaver Main Form", "screensaver MAIN form", true},
+        {"CAF\xC3\x89 \xC5\xA0KODA \xC5\xB8", "caf\xE9 \x9Akoda \xFF", true},  // É, Š and Ÿ
+        {"\xE2\x82\xAC 5", "\x80 5", true},                                      // the euro sign
+        {"Screensaver Main Form 2", "Screensaver Main Form", false},
+        {"Screensaver Main F\xD0\xBErm", "Screensaver Main F?rm", false},           // a Cyrillic o
+        {"\xEF\xBF\xBD", "\x81", false},                                         // no character at all
+        {"STRASSE", "stra\xDF" "e", false},                                       // ß has no capital here
+        {"", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qt::bearsCaption(QString::fromUtf8(c.name), c.caption), c.bears) << c.name;
+}
+
 TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
     const std::string caption = "Screensaver Main Form";
     ASSERT_FALSE(platform->topLevelWindowExists(caption));
