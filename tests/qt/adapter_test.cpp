@@ -361,36 +361,14 @@ struct RoutedForm {
     std::vector<int> chars;
 };
 
-TEST_F(Routing, PointerMovesFromEveryChildReachTheFormsHitTest) {
+// Where the pointer is hit-tested is the port's suite's; a native control's own click is the
+// adapter's.
+TEST_F(Routing, ANativeButtonReportsItsOwnClickOnce) {
     RoutedForm f(*platform);
     platform->showForm(f.form);
-    QWindow* window = handleOf(f.form);
-    QTest::mouseMove(window, QPoint(10, 20));
-    QTest::mouseMove(window, pixelOf(f.form, 1800, 1800));  // over the label on the panel
-    QTest::mouseMove(window, pixelOf(f.form, 1560, 2700));  // over the panel only
-    QTest::mouseMove(window, QPoint(40, 250));
-    ASSERT_EQ(f.moves.size(), 2u);
-    EXPECT_DOUBLE_EQ(f.moves[0].x, 150);
-    EXPECT_DOUBLE_EQ(f.moves[0].y, 300);
-    EXPECT_DOUBLE_EQ(f.moves[1].x, 600);
-    EXPECT_DOUBLE_EQ(f.moves[1].y, 3750);
-}
-
-TEST_F(Routing, ClicksReachTheElementOnTopOrTheBareSurface) {
-    RoutedForm f(*platform);
-    platform->showForm(f.form);
-    QWindow* window = handleOf(f.form);
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1800, 1800));
-    EXPECT_EQ(f.labelClicks, 1);
-    EXPECT_EQ(f.formClicks, 0);
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1560, 2700));  // the panel swallows it
-    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(f.labelClicks, 1);
-    EXPECT_EQ(f.formClicks, 1);
-    // A native button reports its own click, once.
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 5100, 1725));
+    QTest::mouseClick(handleOf(f.form), Qt::LeftButton, {}, pixelOf(f.form, 5100, 1725));
     EXPECT_EQ(f.buttonClicks, 1);
-    EXPECT_EQ(f.formClicks, 1);
+    EXPECT_EQ(f.formClicks, 0);
 }
 
 TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
@@ -416,35 +394,25 @@ TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
 
 using Timers = QtPlatformTest;
 
-TEST_F(Timers, EnablingAgainRestartsTheCountdownAndDisabledTimersStayQuiet) {
+// How often a timer fires is the port's suite's; here, what Qt runs for it: a precise timer
+// while enabled with an interval, none for an interval of 0.
+TEST_F(Timers, RunAsPreciseQtTimersOnlyWithAnInterval) {
     Form form("f", *platform);
-    Timer& restarted = form.addTimer("Timer1", 300, true);
-    Timer& quiet = form.addTimer("Timer2", 50, false);
+    Timer& running = form.addTimer("Timer1", 300, true);
     Timer& zero = form.addTimer("Timer3", 0, true);
-    QElapsedTimer clock;
-    qint64 firstTick = -1;
-    int quietTicks = 0, zeroTicks = 0;
-    restarted.onTimer = [&] {
-        if (firstTick < 0) firstTick = clock.elapsed();
-    };
-    quiet.onTimer = [&] { ++quietTicks; };
-    zero.onTimer = [&] { ++zeroTicks; };
-    clock.start();
+    Timer& later = form.addTimer("Timer2", 50, false);
     platform->showForm(form);
-    EXPECT_EQ(windowOf(form).timerOf(restarted)->timerType(), Qt::PreciseTimer);
-    QTest::qWait(150);
-    restarted.setEnabled(true);  // already enabled: counts 300 ms from here
-    QTest::qWait(600);
-    EXPECT_GE(firstTick, 440);
-    EXPECT_EQ(quietTicks, 0);
-    EXPECT_EQ(zeroTicks, 0);
-    quiet.setEnabled(true);
-    QTest::qWait(140);
-    EXPECT_GE(quietTicks, 1);
-    quiet.setInterval(0);
-    const int stopped = quietTicks;
-    QTest::qWait(120);
-    EXPECT_EQ(quietTicks, stopped);
+    QTimer* qtTimer = windowOf(form).timerOf(running);
+    ASSERT_NE(qtTimer, nullptr);
+    EXPECT_EQ(qtTimer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(qtTimer->isActive());
+    EXPECT_EQ(qtTimer->interval(), 300);
+    EXPECT_FALSE(windowOf(form).timerOf(zero)->isActive());
+    EXPECT_FALSE(windowOf(form).timerOf(later)->isActive());
+    later.setEnabled(true);
+    EXPECT_TRUE(windowOf(form).timerOf(later)->isActive());
+    later.setInterval(0);
+    EXPECT_FALSE(windowOf(form).timerOf(later)->isActive());
 }
 
 // A handler that hides an element and shows it again (the message, hidden while the next is
