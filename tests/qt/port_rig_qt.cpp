@@ -159,6 +159,9 @@ public:
     }
 
     std::optional<NativeWindow> window(const Form& form) override {
+        // A Wayland client learns nothing of where its window stands, what is above it or what a
+        // taskbar lists: Qt's window there holds only what the adapter asked for.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return std::nullopt;
         qt::FormWindow* w = platform_->windowOf(form);
         QWindow* handle = w ? w->windowHandle() : nullptr;
         if (!handle) return NativeWindow{};  // no window: nothing shows

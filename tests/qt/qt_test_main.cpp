@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
 #endif
     if (offscreen) ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     ::setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    // A Wayland display is found in the runtime folder, which is about to change: by its whole path.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeNow = std::getenv("XDG_RUNTIME_DIR");
+    if (wayland && wayland[0] != '/' && runtimeNow)
+        ::setenv("WAYLAND_DISPLAY", (std::string(runtimeNow) + "/" + wayland).c_str(), 1);
     // Keep the lock that stands in for X11 windows away from the user's own runtime folder.
     const std::string runtime = (std::filesystem::temp_directory_path() /
                                  ("fixturesaver-runtime-" + std::to_string(::getpid()))).string();
