@@ -170,12 +170,10 @@ QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
 // focused output) and may float it; an override-redirect window stays exactly where it is put.
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// The scale a form measures itself in: a borderless form placed on another monitor (a monitor
-// cover) counts in that monitor's twips, as the monitor's size was given; any other form in
-// the primary screen's.
+// The scale a form measures itself in: a monitor cover counts in its monitor's twips, as the
+// monitor's size was given; any other form in the primary screen's.
 TwipsScale scaleOf(const Form& form, bool embedded) {
-    if (embedded || form.borderStyle() != BorderStyle::None || form.windowState() != WindowState::Normal)
-        return TwipsScale::ofPrimaryScreen();
+    if (embedded || !form.coversMonitor()) return TwipsScale::ofPrimaryScreen();
     const QScreen* screen = QGuiApplication::screenAt(desktopPixel(form, TwipsScale::ofPrimaryScreen()));
     return screen ? TwipsScale::of(screen) : TwipsScale::ofPrimaryScreen();
 }
@@ -592,18 +590,15 @@ void FormWindow::formChanged(Form& form, Change what) {
 
 void FormWindow::applyFormState() {
     if (embedded_) return;  // the host's window has the state
-    const bool borderless = form_->borderStyle() == BorderStyle::None;
     switch (form_->windowState()) {
         case WindowState::Maximised:
-            if (borderless && !isFullScreen()) {
-                QScreen* screen = screenToFill();
-                if (!screen) screen = QGuiApplication::primaryScreen();
-                if (screen)
+            if (form_->fillsPrimaryScreen()) {
+                if (QScreen* screen = screenToFill(); screen && !isFullScreen())
                     fillScreen(screen);
-                else
+                else if (!isFullScreen())
                     showFullScreen();
-            } else if (!borderless && !isMaximized()) {
-                showMaximized();
+            } else if (!isMaximized()) {
+                showMaximized();  // framed: the window manager's maximised size
             }
             break;
         case WindowState::Minimised:
