@@ -84,6 +84,8 @@ TEST_F(ForeignWindows, AreFoundByTheWholeCaptionInAnyCaseAndNotByPartOfIt) {
         {" Screensaver Main Form", false},
         {"My Screensaver Main Form", false},
         {"Screensaver  Main Form", false},
+        // A letter the code page lacks (a Cyrillic o) never stands for another, nor for "?".
+        {"Screensaver Main F\xD0\xBErm", false},
         {"", false},
     };
     ASSERT_FALSE(search_.exists(kSaverCaption)) << "a window bears the caption before the test made one";
