@@ -20,7 +20,7 @@ struct NativeWindow {
     bool frameless = false;   // no title bar or border
     bool onTop = false;       // kept above other programs' windows
     bool inTaskbar = false;   // has a taskbar entry
-    bool active = false;      // has the keyboard focus
+    std::optional<bool> active;  // has the keyboard focus; nullopt where the rig cannot tell
     RectF area;               // its client area in twips on the virtual desktop
     std::string caption;      // Windows-1252, as the form's caption
 };

@@ -191,7 +191,10 @@ public:
                 type == atom(c, "_NET_WM_WINDOW_TYPE_NORMAL") || type == atom(c, "_NET_WM_WINDOW_TYPE_DIALOG");
             seen.inTaskbar = !overrideRedirect(c, id) && !has(states, atom(c, "_NET_WM_STATE_SKIP_TASKBAR")) && listedType;
         }
-        seen.active = QGuiApplication::focusWindow() == handle;
+        // Qt's offscreen plugin gives the focus to every window it shows, whatever the program
+        // asks, so there the focus tells nothing.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            seen.active = QGuiApplication::focusWindow() == handle;
         // The client area on the desktop, counted from the primary screen's corner in its twips.
         const QScreen* primary = QGuiApplication::primaryScreen();
         const QPoint origin = primary ? primary->geometry().topLeft() : QPoint();
