@@ -47,46 +47,41 @@ per_hour() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f", n * 3600 / s }'; }
 printf '#!/bin/sh\nexit 0\n' >"$work/saver"
 chmod +x "$work/saver"
 
-# Run in a command substitution: its peak memory is left in $work/peak.
-run_phase() {  # WAIT-SECONDS INPUT(yes|no) -> prints wake-ups in the phase
+# Run in a command substitution: its peak memory is left in $work/peak, and how many inputs it
+# gave in $work/inputs.
+run_phase() {  # WAIT-SECONDS INPUT-EVERY(seconds, or none) -> prints wake-ups in the phase
   "$launcher" --wait "$1" --saver "$work/saver" 2>/dev/null &
   local pid=$!
   pids+=("$pid")
   sleep 2  # its start-up is no part of the day
   local before; before=$(switches "$pid")
-  local end=$((SECONDS + seconds))
+  local end=$((SECONDS + seconds)) inputs=0
   while (( SECONDS < end )); do
-    [[ $2 == yes ]] && xdotool mousemove_relative -- 1 1 >/dev/null 2>&1
-    sleep 0.5
+    if [[ $2 == none ]]; then
+      sleep 0.5
+    else
+      xdotool mousemove_relative -- 1 1 >/dev/null 2>&1
+      inputs=$((inputs + 1))
+      sleep "$2"
+    fi
   done
   local after; after=$(switches "$pid")
   memory "$pid" >"$work/peak"
+  echo "$inputs" >"$work/inputs"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo $((after - before))
 }
 
-quiet=$(run_phase 3600 no)
+quiet=$(run_phase 3600 none)
 quiet_peak=$(cat "$work/peak")
 echo "nobody works ($seconds s): $quiet wake-ups, $(per_hour "$quiet" "$seconds") an hour"
-working=$(run_phase 3600 yes)
+working=$(run_phase 3600 0.5)
 echo "someone works without pause ($seconds s, input twice a second): $working wake-ups, $(per_hour "$working" "$seconds") an hour"
 # Idle periods of 2 s ended by input every 4 s: one idle and one active report, one saver each.
-cycles=0
-"$launcher" --wait 2 --saver "$work/saver" 2>/dev/null &
-pid=$!
-pids+=("$pid")
-sleep 2
-before=$(switches "$pid")
-end=$((SECONDS + seconds))
-while (( SECONDS < end )); do
-  xdotool mousemove_relative -- 1 1 >/dev/null 2>&1
-  sleep 4
-  cycles=$((cycles + 1))
-done
-after=$(switches "$pid")
-cycle_peak=$(memory "$pid")
-kill "$pid"; wait "$pid" 2>/dev/null || true
-per_cycle=$(awk -v n=$((after - before)) -v c="$cycles" 'BEGIN { printf "%.1f", n / c }')
+periods=$(run_phase 2 4)
+cycle_peak=$(cat "$work/peak")
+cycles=$(cat "$work/inputs")
+per_cycle=$(awk -v n="$periods" -v c="$cycles" 'BEGIN { printf "%.1f", n / c }')
 echo "idle periods of 2 s, $cycles of them: $per_cycle wake-ups each (saver started and ended each time)"
 read -r pss_a hwm_a private_a <<<"$quiet_peak"
 read -r pss_b hwm_b private_b <<<"$cycle_peak"

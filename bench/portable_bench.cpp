@@ -13,7 +13,7 @@
 #include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
 #include "settings/setup_window.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 

@@ -51,6 +51,8 @@ string(JOIN "," FS_VERSION_COMMAS ${fs_version_parts})
 string(JOIN "." FS_VERSION_DOTS ${fs_version_parts})
 # Into the product's own build folder, also when another build adds the product (fuzz/).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/identity_values.h.in ${PROJECT_BINARY_DIR}/generated/identity_values.h @ONLY)
-# The identity as a library: linked by the code that reads identity_values.h.
-add_library(fs_identity INTERFACE)
-target_include_directories(fs_identity INTERFACE ${PROJECT_BINARY_DIR}/generated)
+# The identity as a library: linked by the code that reads identity_values.h. Its folder
+# (identity/) holds the one rule built from it that the saver's Qt adapter and the idle
+# launcher share: the user's settings folder.
+fixturesaver_library(fs_identity identity)
+target_include_directories(fs_identity PUBLIC ${PROJECT_BINARY_DIR}/generated)

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 

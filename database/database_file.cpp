@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 

@@ -6,7 +6,6 @@
 #include "database/catalogue.h"
 #include "database/entries.h"
 #include "platform/platform.h"
-#include "startup/identity.h"
 #include "startup/text.h"
 
 namespace fs {

@@ -1,6 +1,6 @@
 #include "database/load_failure.h"
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 

@@ -7,7 +7,8 @@
 #include "database/fixtures.h"
 #include "database/lines.h"
 #include "database/load_failure.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 

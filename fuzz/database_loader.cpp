@@ -13,7 +13,8 @@
 #include "database/version.h"
 #include "fuzz_support.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "startup/settings_files.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include "fuzz_support.h"
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "startup/settings_files.h"
 
 namespace {

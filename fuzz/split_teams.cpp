@@ -7,7 +7,7 @@
 
 #include "database/fixtures.h"
 #include "fuzz_support.h"
-#include "startup/identity.h"
+#include "startup/text.h"
 
 namespace {
 

@@ -98,6 +98,8 @@ IdleChoice readIdleChoice(const std::string& path, std::optional<int> desktopDel
 }
 
 bool writeIdleChoice(const std::string& path, bool startOnIdle, int waitMinutes) {
+  // No settings folder: nowhere to save, and no temporary file in the working folder.
+  if (path.empty()) return false;
   // Two dialogs saving at once each write a file of their own.
   std::random_device random;
   const std::string temporary = path + ".new-" + std::to_string(random());

@@ -31,6 +31,7 @@ std::string formatIdleChoice(bool startOnIdle, int waitMinutes);
 // A missing or unreadable file is the default choice.
 IdleChoice readIdleChoice(const std::string& path, std::optional<int> desktopDelaySeconds);
 // Writes a new file beside the old one and renames it over, so a failed write keeps the old choice.
+// An empty path (no settings folder) saves nothing.
 bool writeIdleChoice(const std::string& path, bool startOnIdle, int waitMinutes);
 
 // What the user is told when the desktop blanks the screen no later than the saver would start

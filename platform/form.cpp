@@ -70,12 +70,6 @@ void Element::setFontSize(double points) {
     setFont(f);
 }
 
-void Element::setFontName(const std::string& name) {
-    Font f = font_;
-    f.name = name;
-    setFont(f);
-}
-
 void Element::setFontBold(bool bold) {
     Font f = font_;
     f.bold = bold;
@@ -118,6 +112,18 @@ void Element::setMousePointer(MousePointer::Shape p) {
     if (p == mousePointer_) return;
     mousePointer_ = p;
     changed(Change::Other);
+}
+
+Pointer Element::shownPointer() const {
+    if (mousePointer_ == MousePointer::Default && kind_ == ElementKind::TextBox) return Pointer::IBeam;
+    return pointerOf(mousePointer_);
+}
+
+void Element::setLive(bool on) {
+    if (on == live_) return;
+    if (on)
+        for (const auto& e : form_.elements()) e->live_ = false;
+    live_ = on;
 }
 
 void Element::setBorder(bool b) {
@@ -279,6 +285,23 @@ void Form::setSize(double width, double height) {
     notifyForm(Change::Size);
 }
 
+bool Form::coversScreen() const { return border_ == BorderStyle::None && !showInTaskbar_; }
+
+bool Form::fillsPrimaryScreen() const { return border_ == BorderStyle::None && state_ == WindowState::Maximised; }
+
+bool Form::coversMonitor() const { return coversScreen() && state_ == WindowState::Normal; }
+
+Element* Form::liveElement() const {
+    for (const auto& e : elements_)
+        if (e->live()) return e.get();
+    return nullptr;
+}
+
+Pointer Form::pointerAt(PointF at) const {
+    const Element* e = hitTest(at);
+    return e ? e->shownPointer() : Pointer::Arrow;
+}
+
 Element* Form::hitTest(PointF at) const {
     // Later elements lie above earlier ones; a child is added after its container, so the
     // last shown element containing the point is the one on top.
@@ -298,21 +321,21 @@ void Form::deliverClick(PointF at) {
     if (onClick) onClick();
 }
 
-void Form::deliverMouseMove(PointF at, int button, int shift) {
+void Form::deliverMouseMove(PointF at, MouseButtons buttons, Modifiers modifiers) {
     if (!open_) return;
     if (hitTest(at)) return;  // elements have no pointer handlers of their own
-    if (onMouseMove) onMouseMove(button, shift, at.x, at.y);
+    if (onMouseMove) onMouseMove(buttons, modifiers, at.x, at.y);
 }
 
-void Form::deliverKey(int keyCode, int shift, int charCode) {
+void Form::deliverKey(Key key, Modifiers modifiers, int charCode) {
     if (!open_) return;
-    if (onKeyDown) onKeyDown(keyCode, shift);
+    if (onKeyDown) onKeyDown(key, modifiers);
     if (!open_) return;
-    if (keyCode == Key::Escape && cancelButton) {
+    if (key == Key::Escape && cancelButton) {
         cancelButton->click();
         return;
     }
-    if (keyCode == Key::Return && defaultButton) {
+    if (key == Key::Return && defaultButton) {
         defaultButton->click();
         return;
     }

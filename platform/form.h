@@ -16,9 +16,9 @@ namespace fs {
 
 struct Colour {
     int r = 0, g = 0, b = 0;
-    int system = -1;  // a SystemColour index, or -1 for RGB
-    static Colour rgb(int r, int g, int b) { return Colour{r, g, b, -1}; }
-    static Colour systemColour(SystemColour::Index index) { return Colour{0, 0, 0, index}; }
+    SystemColour system = SystemColour::None;  // None: the RGB value
+    static Colour rgb(int r, int g, int b) { return Colour{r, g, b, SystemColour::None}; }
+    static Colour systemColour(SystemColour colour) { return Colour{0, 0, 0, colour}; }
     bool operator==(const Colour& o) const {
         return r == o.r && g == o.g && b == o.b && system == o.system;
     }
@@ -64,7 +64,6 @@ public:
     const Font& font() const { return font_; }
     void setFont(const Font& f);
     void setFontSize(double points);
-    void setFontName(const std::string& name);
     void setFontBold(bool bold);
 
     Alignment alignment() const { return alignment_; }
@@ -75,6 +74,9 @@ public:
     void setAutoSize(bool on);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool on);
+    // A label's text breaks into lines at its width: it wraps when set to, and whenever it does
+    // not size itself to its text.
+    bool wraps() const { return wordWrap_ || !autoSize_; }
     bool accessKeys() const { return accessKeys_; }
     void setAccessKeys(bool on);
 
@@ -99,10 +101,16 @@ public:
     void setToolTip(const std::string& t);
     MousePointer::Shape mousePointer() const { return mousePointer_; }
     void setMousePointer(MousePointer::Shape p);
+    // The pointer shown over the element: its shape resolved, a text box's default the I-beam.
+    Pointer shownPointer() const;
     bool border() const { return border_; }
     void setBorder(bool b);
     const std::string& image() const { return image_; }  // picture's image name
     void setImage(const std::string& image);
+    // The element's text is what its form announces as it changes: the one message a person
+    // follows (the saver's rotating message). At most one element of a form is live.
+    bool live() const { return live_; }
+    void setLive(bool on);
 
     // Click handler; an element without one swallows clicks (they reach nothing).
     std::function<void()> onClick;
@@ -132,6 +140,7 @@ private:
     MousePointer::Shape mousePointer_ = MousePointer::Default;
     bool border_ = false;
     std::string image_;
+    bool live_ = false;
 };
 
 class Timer {
@@ -206,8 +215,6 @@ public:
     bool minButton() const { return minButton_; }
     bool maxButton() const { return maxButton_; }
     void setTitleButtons(bool minimise, bool maximise);
-    bool keyPreview() const { return keyPreview_; }
-    void setKeyPreview(bool on) { keyPreview_ = on; }
     const std::string& icon() const { return icon_; }
     void setIcon(const std::string& icon);
 
@@ -220,15 +227,29 @@ public:
     void move(double left, double top);
     void setSize(double width, double height);
 
+    // What the form's settings make of its window, answered once for every adapter:
+    // A borderless form without a taskbar entry covers a screen, above every other window.
+    bool coversScreen() const;
+    // Borderless and maximised: the whole primary screen, no frame.
+    bool fillsPrimaryScreen() const;
+    // A cover in the normal state covers the monitor its own position and size give (one of the
+    // saver's other monitors); it is not activated, so the keys stay with the saver window.
+    bool coversMonitor() const;
+    // The live element (see Element::live), or nullptr.
+    Element* liveElement() const;
+    // The pointer shown at a point: that of the topmost shown element there, else the arrow.
+    Pointer pointerAt(PointF at) const;
+
     // The button pressed by Escape, and by Enter (none when nullptr).
     Element* cancelButton = nullptr;
     Element* defaultButton = nullptr;
 
     // Handlers of the form's own surface. Empty ones are skipped.
     std::function<void()> onClick;
-    std::function<void(int keyCode, int shift)> onKeyDown;
+    std::function<void(Key key, Modifiers modifiers)> onKeyDown;
+    // A character typed: a Windows-1252 code, as the form's texts are.
     std::function<void(int charCode)> onKeyPress;
-    std::function<void(int button, int shift, double x, double y)> onMouseMove;
+    std::function<void(MouseButtons buttons, Modifiers modifiers, double x, double y)> onMouseMove;
     // Another program took the foreground (the keyboard goes to it now).
     std::function<void()> onForegroundLost;
     // The platform gave the form a new size (a maximised form on a screen whose DPI changed).
@@ -239,8 +260,9 @@ public:
     // Input from an adapter, in twips relative to the client area. Keys always reach the
     // form's own handlers; clicks and pointer moves reach them only over the bare surface.
     void deliverClick(PointF at);
-    void deliverMouseMove(PointF at, int button = 0, int shift = 0);
-    void deliverKey(int keyCode, int shift, int charCode);
+    void deliverMouseMove(PointF at, MouseButtons buttons = {}, Modifiers modifiers = {});
+    // A key's down, then the character it types (0: none).
+    void deliverKey(Key key, Modifiers modifiers, int charCode);
     // A character typed, where the system reports it apart from its key-down.
     void deliverKeyPress(int charCode);
     // A click on the form's own surface, whatever lies under the pointer.
@@ -280,16 +302,9 @@ private:
     BorderStyle border_ = BorderStyle::Sizable;
     bool showInTaskbar_ = true;
     bool minButton_ = true, maxButton_ = true;
-    bool keyPreview_ = false;
     std::string icon_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool open_ = false;
 };
-
-// Key codes used by the portable code (virtual-key values).
-namespace Key {
-constexpr int Return = 13;
-constexpr int Escape = 27;
-}  // namespace Key
 
 }  // namespace fs

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/form.h"
+
 namespace fs {
 
 namespace {
@@ -50,7 +52,10 @@ void FormHost::forget(Form& form) { open_.erase(std::remove(open_.begin(), open_
 void FormHost::fitMaximised(SizeF screen) {
     // A copy: a form's size handler may open or close forms.
     for (Form* f : std::vector<Form*>(open_))
-        if (f->windowState() == WindowState::Maximised) fill(*f, screen);
+        if (f->isOpen() && f->windowState() == WindowState::Maximised) {
+            fill(*f, screen);
+            windows_.refitWindow(*f);
+        }
 }
 
 void FormHost::endIfDone() {

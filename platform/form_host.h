@@ -6,10 +6,11 @@
 
 #include <vector>
 
-#include "platform/form.h"
 #include "platform/geometry.h"
 
 namespace fs {
+
+class Form;
 
 // What an adapter does for the host: mirror a form as a window, and stop its loop.
 class FormWindows {
@@ -21,6 +22,9 @@ public:
     virtual void closingWindow(Form& form) { (void)form; }
     // After the unload handler: take the window down.
     virtual void closeWindow(Form& form) = 0;
+    // The monitors changed and a maximised form took the primary screen's size again: its
+    // window goes to the primary screen, at the form's size.
+    virtual void refitWindow(Form& form) { (void)form; }
     // The program is over: no further event is handled.
     virtual void endLoop() = 0;
 };
@@ -44,7 +48,8 @@ public:
     // The form is being destroyed while open: it is dropped. The program does not end on that
     // account; only closing a form or the entry's return ends it.
     void forget(Form& form);
-    // The monitors changed: every open maximised form takes the new primary size.
+    // The monitors changed: every open maximised form takes the new primary size, and its
+    // window is placed again.
     void fitMaximised(SizeF screen);
 
     bool ended() const { return ended_; }

@@ -1,19 +1,50 @@
 #include "platform/seam_values.h"
 
+#include <initializer_list>
+
 namespace fs {
 
-unsigned win32MessageBoxFlags(MessageBoxStyle style) {
-    // MB_OK .. MB_RETRYCANCEL are 0 .. 5, in the order BoxButtons lists them.
-    unsigned flags = static_cast<unsigned>(style.buttons);
-    switch (style.icon) {
-        case BoxIcon::None: break;
-        case BoxIcon::Stop: flags |= 0x10; break;         // MB_ICONSTOP
-        case BoxIcon::Question: flags |= 0x20; break;     // MB_ICONQUESTION
-        case BoxIcon::Exclamation: flags |= 0x30; break;  // MB_ICONEXCLAMATION
-        case BoxIcon::Information: flags |= 0x40; break;  // MB_ICONINFORMATION
+bool offers(BoxButtons buttons, BoxAnswer answer) {
+    switch (buttons) {
+        case BoxButtons::Ok: return answer == BoxAnswer::Ok;
+        case BoxButtons::OkCancel: return answer == BoxAnswer::Ok || answer == BoxAnswer::Cancel;
+        case BoxButtons::AbortRetryIgnore:
+            return answer == BoxAnswer::Abort || answer == BoxAnswer::Retry || answer == BoxAnswer::Ignore;
+        case BoxButtons::YesNoCancel:
+            return answer == BoxAnswer::Yes || answer == BoxAnswer::No || answer == BoxAnswer::Cancel;
+        case BoxButtons::YesNo: return answer == BoxAnswer::Yes || answer == BoxAnswer::No;
+        case BoxButtons::RetryCancel: return answer == BoxAnswer::Retry || answer == BoxAnswer::Cancel;
     }
-    if (style.foreground) flags |= 0x10000;  // MB_SETFOREGROUND
-    return flags;
+    return false;
+}
+
+BoxAnswer answerThatGoesNoFurther(BoxButtons buttons) {
+    for (BoxAnswer a : {BoxAnswer::No, BoxAnswer::Cancel, BoxAnswer::Abort})
+        if (offers(buttons, a)) return a;
+    return BoxAnswer::Ok;
+}
+
+Pointer pointerOf(MousePointer::Shape shape) {
+    switch (shape) {
+        case MousePointer::Cross: return Pointer::Cross;
+        case MousePointer::IBeam: return Pointer::IBeam;
+        case MousePointer::SizeAll:
+        case MousePointer::SizeAllArrows: return Pointer::SizeAll;
+        case MousePointer::SizeNESW: return Pointer::SizeNESW;
+        case MousePointer::SizeNS: return Pointer::SizeNS;
+        case MousePointer::SizeNWSE: return Pointer::SizeNWSE;
+        case MousePointer::SizeWE: return Pointer::SizeWE;
+        case MousePointer::UpArrow: return Pointer::UpArrow;
+        case MousePointer::Hourglass: return Pointer::Wait;
+        case MousePointer::NoDrop: return Pointer::NoDrop;
+        case MousePointer::ArrowHourglass: return Pointer::ArrowWait;
+        case MousePointer::ArrowQuestion: return Pointer::ArrowQuestion;
+        case MousePointer::Hand: return Pointer::Hand;
+        case MousePointer::Default:
+        case MousePointer::Arrow:
+        case MousePointer::Icon: break;
+    }
+    return Pointer::Arrow;
 }
 
 }  // namespace fs

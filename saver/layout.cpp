@@ -1,12 +1,10 @@
-// load: the identity texts of the splash and the layout of the splash, the crest and the
+// load: the texts of the splash and the layout of the splash, the crest and the
 // row of portraits on the screen in hand. The layout works in single precision and rounds
 // nothing, so half twips stay.
 #include "saver/screen_saver_window.h"
 
 #include <algorithm>
 #include <array>
-
-#include "startup/identity.h"
 
 namespace fs {
 
@@ -20,13 +18,8 @@ float heightOf(const Element& e) { return static_cast<float>(e.height()); }
 }  // namespace
 
 void ScreenSaverWindow::load() {
-    using ID = ProductIdentity;
     form.setWindowState(WindowState::Maximised);
-
-    Label3.setText(ID::SCREENSAVER_NAME);
-    Label4.setText(ID::APP_VERSION);
-    Label5.setText(ID::SCREENSAVER_COMPANY + " presents...");
-    Label10.setText(creditsLine());
+    splash.writeTexts();
     layOut();
 }
 
@@ -39,7 +32,7 @@ void ScreenSaverWindow::layOut() {
     const float SW = static_cast<float>(screen.width);
     const float SH = static_cast<float>(screen.height);
 
-    Picture1.move((SW - widthOf(Picture1)) / 2, (SH - heightOf(Picture1)) / 2);
+    splash.panel.move((SW - widthOf(splash.panel)) / 2, (SH - heightOf(splash.panel)) / 2);
 
     const float V = SH / 20;
     const float G = 5.0f / 100.0f * SW;
@@ -84,7 +77,7 @@ void ScreenSaverWindow::setPicturesVisible(bool visible) {
     if (visible) {
         for (Element* e : {&PicLogo, &PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4}) e->setVisible(true);
     } else {
-        for (Element* e : {&PicLogo, &PicFlag, &PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4}) e->setVisible(false);
+        for (Element* e : {&PicLogo, &flag, &PicPlayer1, &PicPlayer2, &PicPlayer3, &PicPlayer4}) e->setVisible(false);
     }
 }
 

@@ -1,40 +1,48 @@
 #include "saver/monitor_cover.h"
 
-#include "saver/screen_saver_window.h"
-
 #include <algorithm>
+#include <string>
 
 namespace fs {
 
-MonitorCover::MonitorCover(Platform& platform, ScreenSaverWindow& saver, const RectF& monitor, int ordinal)
-    : form("monitorCover" + std::to_string(ordinal), platform), number(ordinal), saver_(saver) {
+MonitorCover::MonitorCover(Platform& platform, ExitRule& exitRule, const Form& saverForm, const RectF& monitor,
+                           int ordinal)
+    : form("monitorCover" + std::to_string(ordinal), platform), number(ordinal) {
     // No caption: only the saver window itself answers the single-instance test.
     form.setBackColour(Colour::rgb(0, 0, 0));
     form.setBorderStyle(BorderStyle::None);
     form.setTitleButtons(false, false);
     form.setShowInTaskbar(false);
-    form.setKeyPreview(true);
     form.move(monitor.left, monitor.top);
     form.setSize(monitor.width, monitor.height);
-    form.onClick = [this] { saver_.onSurfaceClick(); };
-    form.onKeyDown = [this](int key, int shift) { saver_.onKeyDown(key, shift); };
-    form.onKeyPress = [this](int ch) { saver_.onKeyPress(ch); };
+    form.onClick = [&exitRule] { exitRule.onSurfaceClick(); };
+    form.onKeyDown = [&exitRule](auto...) { exitRule.onKey(); };
+    form.onKeyPress = [&exitRule](auto...) { exitRule.onKey(); };
     // One pointer rule for all monitors: positions are taken into the saver window's frame.
-    form.onMouseMove = [this](int button, int shift, double x, double y) {
-        const double dx = form.left() - saver_.form.left();
-        const double dy = form.top() - saver_.form.top();
-        saver_.onPointerMove(button, shift, static_cast<float>(x + dx), static_cast<float>(y + dy));
+    form.onMouseMove = [this, &exitRule, &saverForm](auto, auto, double x, double y) {
+        const double dx = form.left() - saverForm.left();
+        const double dy = form.top() - saverForm.top();
+        exitRule.onPointerMove(static_cast<float>(x + dx), static_cast<float>(y + dy));
     };
 }
 
-std::vector<std::unique_ptr<MonitorCover>> coverOtherMonitors(Platform& platform, ScreenSaverWindow& saver) {
-    std::vector<std::unique_ptr<MonitorCover>> covers;
-    const std::vector<RectF> monitors = platform.monitorsTwips();
-    for (std::size_t i = 1; i < monitors.size(); ++i) {
-        covers.push_back(std::make_unique<MonitorCover>(platform, saver, monitors[i], static_cast<int>(i + 1)));
-        platform.showForm(covers.back()->form);
-    }
-    return covers;
+MonitorCovers::MonitorCovers(Platform& platform, ExitRule& exitRule, const Form& saverForm)
+    : platform_(platform), exitRule_(exitRule), saverForm_(saverForm) {}
+
+MonitorCovers::~MonitorCovers() {
+    if (following_) platform_.onMonitorsChanged = nullptr;
+}
+
+void MonitorCovers::open(const RectF& monitor, int number) {
+    covers_.push_back(std::make_unique<MonitorCover>(platform_, exitRule_, saverForm_, monitor, number));
+    platform_.showForm(covers_.back()->form);
+}
+
+void MonitorCovers::cover() {
+    const std::vector<RectF> monitors = platform_.monitorsTwips();
+    for (std::size_t i = 1; i < monitors.size(); ++i) open(monitors[i], static_cast<int>(i + 1));
+    platform_.onMonitorsChanged = [this] { coverAgain(); };
+    following_ = true;
 }
 
 namespace {
@@ -47,39 +55,29 @@ RectF areaOf(const Form& f) { return RectF{f.left(), f.top(), f.width(), f.heigh
 
 }  // namespace
 
-void coverMonitorsAgain(Platform& platform, ScreenSaverWindow& saver) {
-    if (!saver.form.isOpen()) return;  // the saver has ended
-    std::vector<RectF> others = platform.monitorsTwips();
+void MonitorCovers::coverAgain() {
+    if (!saverForm_.isOpen()) return;  // the saver has ended
+    std::vector<RectF> others = platform_.monitorsTwips();
     if (!others.empty()) others.erase(others.begin());
-    auto& covers = saver.otherMonitors;
     // New covers are numbered after every one open now, so a new one never bears the name of
     // the cover it replaces.
-    int number = static_cast<int>(covers.size()) + 1;
-    for (const auto& c : covers) number = std::max(number, c->number);
+    int number = static_cast<int>(covers_.size()) + 1;
+    for (const auto& c : covers_) number = std::max(number, c->number);
     // A cover whose monitor is still there, unchanged, stays; every other one closes.
     std::vector<bool> covered(others.size(), false);
-    for (auto it = covers.begin(); it != covers.end();) {
+    for (auto it = covers_.begin(); it != covers_.end();) {
         std::size_t i = 0;
         while (i < others.size() && (covered[i] || !sameArea(others[i], areaOf((*it)->form)))) ++i;
         if (i < others.size()) {
             covered[i] = true;
             ++it;
         } else {
-            platform.closeForm((*it)->form);
-            it = covers.erase(it);
+            platform_.closeForm((*it)->form);
+            it = covers_.erase(it);
         }
     }
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        if (covered[i]) continue;
-        covers.push_back(std::make_unique<MonitorCover>(platform, saver, others[i], ++number));
-        platform.showForm(covers.back()->form);
-    }
+    for (std::size_t i = 0; i < others.size(); ++i)
+        if (!covered[i]) open(others[i], ++number);
 }
-
-MonitorWatch::MonitorWatch(Platform& platform, ScreenSaverWindow& saver) : platform_(platform) {
-    platform_.onMonitorsChanged = [&platform, &saver] { coverMonitorsAgain(platform, saver); };
-}
-
-MonitorWatch::~MonitorWatch() { platform_.onMonitorsChanged = nullptr; }
 
 }  // namespace fs

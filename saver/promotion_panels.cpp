@@ -1,8 +1,8 @@
-// The promotion panels: once a minute one of two panels for the publisher's services stands
-// centred on the black screen for ten seconds, while the rotation rests.
+#include "saver/promotion_panels.h"
+
 #include "saver/screen_saver_window.h"
 #include "saver/window_parts.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 
@@ -38,7 +38,7 @@ void text(Form& form, Element& panel, const std::string& name, const std::string
 
 }  // namespace
 
-Element& declarePicture2(Form& form) {
+Element& declareCallsPanel(Form& form) {
     Element& p = declarePanel(form, "Picture2", Colour::rgb(255, 255, 0));
     text(form, p, "Label13", kTelephone, kBlack, wingdings(48), {120, 120, 1215, 975});
     text(form, p, "Label6", "Cheap International Phone Calls!", kDarkRed, verdana(20.25), {1080, 120, 4455, 1095},
@@ -67,7 +67,7 @@ Element& declarePicture2(Form& form) {
     return p;
 }
 
-Element& declarePicture3(Form& form) {
+Element& declareDialUpPanel(Form& form) {
     Element& p = declarePanel(form, "Picture3", Colour::rgb(128, 255, 128));
     text(form, p, "Label28", kDesktopComputer, kBlack, wingdings(48), {120, 120, 1215, 975});
     text(form, p, "Label34", "Local rate (0845) pay as you go Internet access", kDarkRed, verdana(15.75),
@@ -107,17 +107,17 @@ void ScreenSaverWindow::showPromotionPanel() {
     setPicturesVisible(false);
     // One draw from the rotation's sequence, without reseeding.
     const int r = drawBelow(random_, 49) + 1;
-    Element& panel = r >= 25 ? Picture2 : Picture3;
+    Element& panel = r >= 25 ? callsPanel : dialUpPanel;
     panel.setVisible(true);
     panel.move((screen.width - panel.width()) / 2, (screen.height - panel.height()) / 2);
-    HideBigAd.setEnabled(true);
+    promotionEndTimer.setEnabled(true);
 }
 
 void ScreenSaverWindow::hidePromotionPanel() {
-    Picture2.setVisible(false);
-    Picture3.setVisible(false);
+    callsPanel.setVisible(false);
+    dialUpPanel.setVisible(false);
     jokeLabel.setVisible(true);
-    HideBigAd.setEnabled(false);
+    promotionEndTimer.setEnabled(false);
     messageTimer.setEnabled(true);
     setPicturesVisible(true);
     showNextMessage();  // a fresh message as soon as the panel is gone

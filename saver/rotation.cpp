@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "saver/rotation.h"
 #include "saver/screen_saver_window.h"
 
 namespace fs {

@@ -24,8 +24,7 @@ std::unique_ptr<ScreenSaverWindow> startSaverMode(Platform& platform, SaverSetti
     window->messageTimer.setInterval(messageIntervalFor(settings.delaySeconds));
     window->jokeLabel.setAlignment(Alignment::Centre);
     platform.showForm(window->form);
-    window->otherMonitors = coverOtherMonitors(platform, *window);
-    window->monitorFollower = std::make_unique<MonitorWatch>(platform, *window);
+    window->otherMonitors.cover();
     return window;
 }
 

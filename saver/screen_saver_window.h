@@ -8,8 +8,10 @@
 #include "database/catalogue.h"
 #include "platform/form.h"
 #include "platform/platform.h"
+#include "saver/exit_rule.h"
 #include "saver/monitor_cover.h"
 #include "saver/random.h"
+#include "saver/splash.h"
 
 namespace fs {
 
@@ -29,29 +31,31 @@ private:
 
 public:
     Form form;
+    // Shared with the monitor covers, declared before them so it outlives them.
+    ExitRule exitRule;
 
     // In the order they lie on the window, bottom to top.
-    Element& Picture1;  // the splash panel and its four labels
-    Element& Label5;
-    Element& Label3;
-    Element& Label4;
-    Element& Label10;
+    Splash splash;
     Element& PicLogo;
     Element& PicPlayer1;
     Element& PicPlayer2;
     Element& PicPlayer3;
     Element& PicPlayer4;
-    Element& PicFlag;    // only ever hidden
-    Element& jokeLabel;  // the current message
-    Element& labelxx;    // never shown; holds "ok" once the exit rule is armed
-    Element& Picture2;   // promotion panel: cheap calls
-    Element& Picture3;   // promotion panel: dial-up Internet
+    Element& flag;         // "PicFlag": only ever hidden
+    Element& jokeLabel;    // the current message
+    Element& labelxx;      // never shown, never read
+    Element& callsPanel;   // "Picture2": promotion panel for cheap calls
+    Element& dialUpPanel;  // "Picture3": promotion panel for dial-up Internet
 
-    Timer& messageTimer;  // "Timer1": its interval is the delay
-    Timer& splashTimer;   // "Timer2": ends the splash
-    Timer& armingTimer;   // "Timer3": arms the exit rule
-    Timer& BigAdTimer;    // brings up a promotion panel
-    Timer& HideBigAd;     // takes it down
+    Timer& messageTimer;       // "Timer1": its interval is the delay
+    Timer& splashTimer;        // "Timer2": ends the splash
+    Timer& armingTimer;        // "Timer3": arms the exit rule
+    Timer& promotionTimer;     // "BigAdTimer": brings up a promotion panel
+    Timer& promotionEndTimer;  // "HideBigAd": takes it down
+
+    // The start (screen_saver_window.cpp): the splash ends, then the exit rule arms.
+    void endSplash();
+    void arm();
 
     // layout.cpp
     void load();
@@ -63,19 +67,6 @@ public:
     // calls it and keeps its layout.
     void fitIntoHostWindow();
 
-    // start_up_timers.cpp
-    void endSplash();
-
-    // exit_rule.cpp
-    void arm();
-    bool armed() const { return armed_; }
-    void exitIfArmed();
-    void onSurfaceClick();
-    void onKeyDown(int keyCode, int shift);
-    void onKeyPress(int charCode);
-    void onPointerMove(int button, int shift, float x, float y);
-    void onForegroundLost();
-
     // rotation.cpp
     void showNextMessage();
 
@@ -83,10 +74,8 @@ public:
     void showPromotionPanel();
     void hidePromotionPanel();
 
-    // The black windows over the other monitors (monitor_cover.cpp), last so they go first.
-    std::vector<std::unique_ptr<MonitorCover>> otherMonitors;
-    // Keeps otherMonitors in step with the monitors; goes before them.
-    std::unique_ptr<MonitorWatch> monitorFollower;
+    // The black windows over the other monitors, last so they go first.
+    MonitorCovers otherMonitors;
 
 private:
     void layOut();
@@ -96,22 +85,6 @@ private:
     // within the bottom quarter.
     bool inHostWindow_ = false;
     double messageScale_ = 1;
-
-    // Set by arm(): from then on the exit rule ends the program.
-    bool armed_ = false;
-    bool foregroundLostBeforeArming_ = false;  // kept until the arming timer, which then ends the saver
-
-    // The last pointer position the pointer rule saw; 0 while unset.
-    float lastPointerX_ = 0;
-    float lastPointerY_ = 0;
 };
-
-// The size the rotation's shrink loop ends at for `text` in `font` (at its drawn size) on a
-// window `windowWidth` twips wide: the largest, a whole number of points below the drawn size,
-// at which the text is narrower than the window; the smallest size if none is.
-double fittedFontSize(TextMeasurer& measurer, Font font, const std::string& text, double windowWidth);
-
-// The credits line of the splash.
-std::string creditsLine();
 
 }  // namespace fs

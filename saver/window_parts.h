@@ -1,5 +1,5 @@
-// The parts of ScreenSaverWindow's declaration, each adding its elements in drawing order
-// (a later element lies above an earlier one, children above their panel).
+// The building blocks of the saver window's declaration. Each part adds its elements in drawing
+// order (a later element lies above an earlier one, children above their panel).
 #pragma once
 
 #include <string>
@@ -10,16 +10,10 @@
 
 namespace fs {
 
-// Picture1 and its four labels; the texts come with load().
-Element& declareSplash(Form& form);
-
-// A borderless, hidden picture showing `image` (none when empty) at its image's size.
-Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image,
-                        SizeF designSize);
-
-// The two promotion panels with everything on them.
-Element& declarePicture2(Form& form);
-Element& declarePicture3(Form& form);
+// A borderless, hidden picture showing `image` at its image's size.
+Element& declarePicture(Form& form, Platform& platform, const std::string& name, const std::string& image);
+// A borderless, hidden picture without an image, at its design size.
+Element& declareBlankPicture(Form& form, const std::string& name, SizeF designSize);
 
 // A label with a transparent background, in `container` at a fixed place and size.
 Element& declareLabel(Form& form, Element* container, const std::string& name, const std::string& text,

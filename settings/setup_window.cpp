@@ -3,8 +3,9 @@
 #include "platform/fonts.h"
 #include "settings/web_actions.h"
 #include "startup/delay.h"
-#include "startup/identity.h"
 #include "startup/number_reading.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 
@@ -62,21 +63,21 @@ Element& link(Element& e, MousePointer::Shape pointer, const std::string& toolTi
 
 }  // namespace
 
-void layoutSetupWindow(Form& form) {
+SetupControls layoutSetupWindow(Form& form) {
     form.setSize(10095, 4875);
     form.setBackColour(kMenu);
     form.setBorderStyle(BorderStyle::FixedSingle);
     form.setTitleButtons(true, false);
     form.setIcon("fixturesaver");
-    form.addTimer("Timer1", 20000, true);
+    Timer& panelTimer = form.addTimer("Timer1", 20000, true);
 
     // The dial-up panel, hidden until the first turn.
     Element& dialUp = place(form, ElementKind::Panel, "Picture2", nullptr, 6840, 0, 3255, 4935);
     dialUp.setBackColour(kLightGreen);
     dialUp.setBorder(false);
     dialUp.setVisible(false);
-    button(form, "Command2", &dialUp, 120, 4320, 3015, 495, "&Install Marrowfen Internet now!", verdana(9),
-           "Switch to Marrowfen pay-as-you-go");
+    Element& installer = button(form, "Command2", &dialUp, 120, 4320, 3015, 495, "&Install Marrowfen Internet now!",
+                                verdana(9), "Switch to Marrowfen pay-as-you-go");
     label(form, "Label28", &dialUp, 120, 0, 3015, 735, "Pay-as-you-go Dial-Up Internet Access", verdana(12, true))
         .setAlignment(Alignment::Centre);
     label(form, "Label27", &dialUp, 120, 600, 2895, 1335,
@@ -91,9 +92,9 @@ void layoutSetupWindow(Form& form) {
                           verdana(9.75, true));
     easy.setForeColour(kBlack);
     easy.setAlignment(Alignment::Centre);
-    link(label(form, "Label18", &dialUp, 120, 3240, 3135, 375, "Visit " + ID::PUBLISHER_DOMAIN + "/uk/",
-               verdana(9.75, true)),
-         MousePointer::UpArrow, "Click here to sign up to Marrowfen Internet");
+    Element& dialUpLink = link(label(form, "Label18", &dialUp, 120, 3240, 3135, 375,
+                                     "Visit " + ID::PUBLISHER_DOMAIN + "/uk/", verdana(9.75, true)),
+                               MousePointer::UpArrow, "Click here to sign up to Marrowfen Internet");
     // The designer's box (3255 wide) ran 120 twips past the panel, whose edge cut its lines;
     // it ends at the panel's edge, so the text wraps where it shows.
     label(form, "Label17", &dialUp, 120, 3480, 3135, 735,
@@ -105,9 +106,9 @@ void layoutSetupWindow(Form& form) {
     calls.setBorder(false);
     label(form, "Label16", &calls, 120, 4440, 2895, 375, "for full list of countries as well as mobile tips and tricks!",
           verdana(8.25));
-    link(label(form, "Label15", &calls, 120, 4200, 3135, 375, "Visit " + ID::PUBLISHER_DOMAIN + "/cheapcalls/",
-               verdana(8.25, true)),
-         MousePointer::Arrow, "Click here to go to the Cheap Calls web site!");
+    Element& callsLink = link(label(form, "Label15", &calls, 120, 4200, 3135, 375,
+                                    "Visit " + ID::PUBLISHER_DOMAIN + "/cheapcalls/", verdana(8.25, true)),
+                              MousePointer::Arrow, "Click here to go to the Cheap Calls web site!");
     label(form, "Label14", &calls, 120, 3840, 2895, 255, "3. That's it--you're connected!", verdana(8.25));
     label(form, "Label13", &calls, 120, 3360, 2895, 495, "2. Dial your international number as normal. ", verdana(8.25));
     label(form, "Label12", &calls, 120, 2880, 2895, 495,
@@ -135,12 +136,13 @@ void layoutSetupWindow(Form& form) {
     webFrame.setFont(verdana(9.75));
     webFrame.setForeColour(kRed);
     webFrame.setBackColour(kMenu);  // as the frame around it
-    button(form, "Command5", &webFrame, 3360, 480, 2655, 735, "&Visit Marrowfen Football Zone", verdana(9),
-           "Visit Marrowfen for lots of great jokes, screensavers and more");
+    Element& site = button(form, "Command5", &webFrame, 3360, 480, 2655, 735, "&Visit Marrowfen Football Zone",
+                           verdana(9), "Visit Marrowfen for lots of great jokes, screensavers and more");
     // As wide as its neighbour: at the designer's 2295 some systems wrap the caption into three
     // lines, and the third is cut at the bottom.
-    button(form, "Command4", &webFrame, 360, 480, 2655, 735, "Check for &upgrades (update fixture list)", verdana(9),
-           "Update your fixture list and screensaver");
+    Element& upgrade = button(form, "Command4", &webFrame, 360, 480, 2655, 735,
+                              "Check for &upgrades (update fixture list)", verdana(9),
+                              "Update your fixture list and screensaver");
     Element& delay = place(form, ElementKind::TextBox, "Text1", &settingsFrame, 120, 600, 855, 375);
     delay.setFont(verdana(9.75));
     delay.setToolTip("Enter delay in seconds");
@@ -157,9 +159,11 @@ void layoutSetupWindow(Form& form) {
 
     // OK and Cancel in the platform's default dialog font. Escape presses Cancel; nothing is
     // pressed by Enter.
-    button(form, "Command1", nullptr, 1800, 4440, 1215, 375, "&OK", Font{}, "Save settings and return to control panel");
-    form.cancelButton = &button(form, "Command3", nullptr, 3240, 4440, 1335, 375, "&Cancel", Font{},
-                                "Leave settings unchanged");
+    Element& ok = button(form, "Command1", nullptr, 1800, 4440, 1215, 375, "&OK", Font{},
+                         "Save settings and return to control panel");
+    Element& cancel =
+        button(form, "Command3", nullptr, 3240, 4440, 1335, 375, "&Cancel", Font{}, "Leave settings unchanged");
+    form.cancelButton = &cancel;
     form.defaultButton = nullptr;
 
     // Name and version, set at load.
@@ -174,6 +178,9 @@ void layoutSetupWindow(Form& form) {
     version.setBackColour(kMenu);
     version.setAlignment(Alignment::Centre);
     version.setWordWrap(true);
+
+    return SetupControls{panelTimer, dialUp, installer, dialUpLink, calls, callsLink, upgrade,
+                         site, delay, ok, cancel, name, version};
 }
 
 std::string invalidDelayText() {
@@ -191,28 +198,30 @@ std::string couldNotWriteText() {
 }
 
 SetupWindow::SetupWindow(Platform& platform, SaverSettings& settings)
-    : platform_(platform), settings_(settings), form_("setupWindow", platform) {
-    layoutSetupWindow(form_);
-    form_.element("Command1").onClick = [this] { onOk(); };
-    form_.element("Command3").onClick = [this] { onCancel(); };
-    form_.element("Command2").onClick = [this] { onInstallerLaunch(); };
-    form_.element("Command4").onClick = [this] { onUpgradeCheck(); };
-    form_.element("Command5").onClick = [this] { onSiteVisit(); };
-    form_.element("Label15").onClick = [this] { onCallsLink(); };
-    form_.element("Label18").onClick = [this] { onDialUpLink(); };
-    form_.findTimer("Timer1")->onTimer = [this] { swapPanels(); };
+    : platform_(platform),
+      settings_(settings),
+      form_("setupWindow", platform),
+      controls_(layoutSetupWindow(form_)) {
+    controls_.okButton.onClick = [this] { onOk(); };
+    controls_.cancelButton.onClick = [this] { onCancel(); };
+    controls_.installerButton.onClick = [this] { onInstallerLaunch(); };
+    controls_.upgradeButton.onClick = [this] { onUpgradeCheck(); };
+    controls_.siteButton.onClick = [this] { onSiteVisit(); };
+    controls_.callsLink.onClick = [this] { onCallsLink(); };
+    controls_.dialUpLink.onClick = [this] { onDialUpLink(); };
+    controls_.panelTimer.onTimer = [this] { swapPanels(); };
 }
 
 void SetupWindow::load() {
     form_.move(0, 0);
-    form_.element("Label1").setText(ID::SCREENSAVER_NAME);
-    form_.element("Label2").setText(ID::APP_VERSION);
+    controls_.nameLabel.setText(ID::SCREENSAVER_NAME);
+    controls_.versionLabel.setText(ID::APP_VERSION);
     form_.setCaption(ID::SCREENSAVER_NAME + " Setup");
-    form_.element("Text1").setText(settings_.delaySeconds);
+    controls_.delayBox.setText(settings_.delaySeconds);
 }
 
 void SetupWindow::onOk() {
-    const std::string typed = form_.element("Text1").text();
+    const std::string typed = controls_.delayBox.text();
     const double seconds = readLeadingNumber(typed);
     if (!delayAccepted(seconds)) {
         platform_.messageBox(invalidDelayText(), invalidDelayTitle(), MessageStyle::Exclamation);
@@ -228,8 +237,8 @@ void SetupWindow::onOk() {
 void SetupWindow::onCancel() { unload(); }
 
 void SetupWindow::swapPanels() {
-    Element& calls = form_.element("Picture1");
-    Element& dialUp = form_.element("Picture2");
+    Element& calls = controls_.callsPanel;
+    Element& dialUp = controls_.dialUpPanel;
     if (calls.visible()) {
         calls.setVisible(false);
         dialUp.setVisible(true);

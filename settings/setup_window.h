@@ -12,6 +12,28 @@
 
 namespace fs {
 
+// The controls the dialog's handlers reach, bound as the form is declared; the strings are the
+// element names.
+struct SetupControls {
+    Timer& panelTimer;         // "Timer1": the two panels take turns
+    Element& dialUpPanel;      // "Picture2"
+    Element& installerButton;  // "Command2"
+    Element& dialUpLink;       // "Label18"
+    Element& callsPanel;       // "Picture1"
+    Element& callsLink;        // "Label15"
+    Element& upgradeButton;    // "Command4"
+    Element& siteButton;       // "Command5"
+    Element& delayBox;         // "Text1"
+    Element& okButton;         // "Command1"
+    Element& cancelButton;     // "Command3"
+    Element& nameLabel;        // "Label1"
+    Element& versionLabel;     // "Label2"
+};
+
+// Puts every control of the dialog on `form`, with its container, place, size, text, font
+// and colours, and sets the window's own properties. No handlers.
+SetupControls layoutSetupWindow(Form& form);
+
 class SetupWindow {
 public:
     SetupWindow(Platform& platform, SaverSettings& settings);
@@ -38,11 +60,8 @@ private:
     Platform& platform_;
     SaverSettings& settings_;
     Form form_;
+    const SetupControls controls_;
 };
-
-// Puts every control of the dialog on `form`, with its container, place, size, text, font
-// and colours, and sets the window's own properties. No handlers.
-void layoutSetupWindow(Form& form);
 
 // The texts of the two messages the OK button may show.
 std::string invalidDelayText();

@@ -1,7 +1,9 @@
 #include "settings/web_actions.h"
 
 #include "database/version.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
+#include "startup/text.h"
 
 namespace fs {
 
@@ -57,7 +59,7 @@ void siteVisit(Platform& platform, const Form& owner) { openWebAddress(platform,
 
 void installerLaunch(Platform& platform) {
     if (platform.messageBox(installerPromptText(), installerPromptTitle(), MessageStyle::QuestionYesNoFront) !=
-        MessageAnswer::Yes)
+        BoxAnswer::Yes)
         return;
     // Past the question nothing may escape to the dialog: a start that throws counts as a
     // start that failed.

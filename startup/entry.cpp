@@ -2,7 +2,9 @@
 
 #include <cctype>
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/saver_instance.h"
+#include "startup/text.h"
 
 namespace fs {
 

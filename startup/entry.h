@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "startup/identity.h"  // SAVER_CAPTION, SAVER_LOCK: the entry routine looks for them
 #include "startup/settings_files.h"
 
 namespace fs {

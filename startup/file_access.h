@@ -1,10 +1,11 @@
 // The settings files' own file layer: reads that a FIFO, a device or a huge file cannot stall or
-// flood, and a write that goes to a fresh file of its own before it replaces the old one.
+// flood, and a write that goes to a fresh file of its own before it replaces the old one. The
+// portable code's one use of the system's calls, each OS in a file of its own:
+// file_access_posix.cpp and file_access_win32.cpp (docs/architecture.md says why).
 #pragma once
 
 #include <cstddef>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,19 +36,11 @@ StreamOpen openFileStream(const std::string& path, std::ifstream& in, int& error
 // already there stay as they are. True when the folder is there at the end.
 bool makePrivateFolders(const std::string& path);
 
-// Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh,
-// unpredictable name no longer than the file's own (created only if nothing, not even a link,
+// Replaces the file at `path` with `bytes`: written to a new file beside it under a fresh name no
+// longer than the file's own (startup/temporary_names; created only if nothing, not even a link,
 // is there; readable by every user), flushed, then renamed over it. On failure the new file is
 // removed and the old one stays as it was. After a success, temporary files that killed runs
 // left beside it are removed.
 bool replaceFile(const std::string& path, const std::string& bytes);
-
-// Where the random bytes of the next temporary names come from (each call gives the bytes for
-// one name, one hex digit each): by default the system's random source; a test that plants
-// files under the names to come gives its own.
-void setTemporaryNameBytes(std::function<std::string(std::size_t count)> next);
-
-// Whether a file name is one of replaceFile's temporary names for files named `fileName`.
-bool isTemporaryFor(const std::string& name, const std::string& fileName);
 
 }  // namespace fs

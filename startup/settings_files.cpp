@@ -7,7 +7,8 @@
 #include "platform/platform.h"
 #include "startup/delay.h"
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "startup/text.h"
 
 namespace fs {

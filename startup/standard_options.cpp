@@ -1,6 +1,6 @@
 #include "startup/standard_options.h"
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 #include "identity_values.h"
 

@@ -13,6 +13,7 @@
 #include "database/version.h"
 #include "platform/codepage.h"
 #include "platform/sim/sim_platform.h"
+#include "platform/win32_encoding.h"
 
 namespace fs::sim {
 
@@ -147,8 +148,10 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::ostream&
             o.config.windows.push_back(v);
         } else if (a == "--answer") {
             if (!value(v)) return std::nullopt;
-            if (!parseWholeNumber(v, n, 1, 7)) return bad(v);
-            o.config.answers.push_back(static_cast<int>(n));
+            // The numbers the system's message box returns for its buttons.
+            const std::optional<BoxAnswer> answer = parseWholeNumber(v, n, 1, 7) ? boxAnswerOfWin32Code(static_cast<int>(n)) : std::nullopt;
+            if (!answer) return bad(v);
+            o.config.answers.push_back(*answer);
         } else if (a == "--catalogue") {
             o.catalogue = true;
         } else if (a == "--database-version") {

@@ -22,6 +22,15 @@ std::string unfinishedDescription(int status) {
     return "Gradewell ended before it had finished (exit status " + std::to_string(status) + ").";
 }
 
+std::optional<unsigned> downloadReaderOf(const std::string& pkexecUid) {
+    const bool digits = !pkexecUid.empty() && pkexecUid.size() <= 10 &&
+                        pkexecUid.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return UNKNOWN_USER;
+    const unsigned long long uid = std::stoull(pkexecUid);
+    if (uid == 0) return std::nullopt;
+    return uid < 0xFFFFFFFFull ? static_cast<unsigned>(uid) : UNKNOWN_USER;
+}
+
 std::string absolutePath(const std::string& path, const std::string& workingFolder) {
     if (path.empty() || path.front() == '/' || workingFolder.empty()) return path;
     return workingFolder + (workingFolder.back() == '/' ? "" : "/") + path;

@@ -62,6 +62,14 @@ std::optional<ReportedBox> reportedBox(const std::string& standardError);
 // text, which names a database.
 std::optional<std::string> openStandardOptionAnswer(const std::string& commandText);
 
+// Run by pkexec, Gradewell acts for the user pkexec names in PKEXEC_UID. The id to open downloads
+// as: nothing for 0 (root ran pkexec itself and needs no other rights); the id a whole decimal
+// number of at most ten digits names, below 4294967295 (the system's calls read that one as "no
+// change"); anything else (empty, a sign, a blank, trailing junk, past 32 bits) stands for
+// UNKNOWN_USER, a user nobody is, whose rights open nothing.
+constexpr unsigned UNKNOWN_USER = 0xFFFFFFFEu;
+std::optional<unsigned> downloadReaderOf(const std::string& pkexecUid);
+
 // The descriptions in the failure box for each way the run with rights may not happen.
 std::string dismissedDescription();
 std::string notAuthorisedDescription();

@@ -10,22 +10,18 @@
 #include <optional>
 #include <string>
 
+#include "upgrader/elevation.h"
 #include "upgrader/file_layer.h"
 #include "upgrader/platform_qt.h"
 
 namespace {
 
 // Run by pkexec, Gradewell has root's rights but acts for the user pkexec names: it reads the
-// download with that user's rights. A name that is no user id opens nothing.
+// download with that user's rights.
 void actForTheInvokingUser() {
     const char* invoker = std::getenv("PKEXEC_UID");
     if (geteuid() != 0 || !invoker) return;
-    const std::string text = invoker;
-    const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
-    const unsigned long long uid = digits ? std::stoull(text) : 0;
-    // uid 0 (root ran pkexec) needs nothing; an unreadable id stands for nobody known.
-    if (digits && uid == 0) return;
-    gradewell::openDownloadsAs(digits && uid < 0xFFFFFFFFull ? static_cast<unsigned>(uid) : 0xFFFFFFFEu);
+    if (const std::optional<unsigned> uid = gradewell::downloadReaderOf(invoker)) gradewell::openDownloadsAs(*uid);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+// Gradewell's only reading of its own module path. The saver has one too
+// (fs::win32::modulePath), but Gradewell shares no code with the saver, so it keeps its own.
 std::wstring ownFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

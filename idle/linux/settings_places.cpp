@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "identity_values.h"
+#include "identity/settings_folder.h"
 #include "idle/idle_choice.h"
 #include "idle/linux/child_spawn.h"
 
@@ -67,12 +66,6 @@ std::optional<std::string> gsettingsGet(const char* schema, const char* key) {
   return answer;
 }
 
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
-  return "/";
-}
-
 }  // namespace
 
 std::optional<int> desktopBlankDelaySeconds() {
@@ -95,12 +88,12 @@ std::optional<int> desktopBlankDelaySeconds() {
 }
 
 std::string userSettingsFolder() {
-  // A relative XDG_CONFIG_HOME is invalid and ignored, as the base directory rules say.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string base = config && config[0] == '/' ? std::string(config) : homeFolder() + "/.config";
-  return base + "/" FS_ID_PACKAGE_NAME;
+  return userSettingsFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-std::string idleChoicePath() { return userSettingsFolder() + "/" + idleChoiceFileName(); }
+std::string idleChoicePath() {
+  const std::string folder = userSettingsFolder();
+  return folder.empty() ? std::string() : folder + "/" + idleChoiceFileName();
+}
 
 }  // namespace fs::idle

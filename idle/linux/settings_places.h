@@ -10,8 +10,9 @@ namespace fs::idle {
 // org.gnome.desktop.session idle-delay; 0 there means never), else none.
 std::optional<int> desktopBlankDelaySeconds();
 
-// The user's settings folder ($XDG_CONFIG_HOME, else ~/.config, and the package's folder in it)
-// and the choice file in it.
+// The user's settings folder (the saver's own rule: fs::userSettingsFolderOf) and the choice file
+// in it; both empty when the environment names no absolute folder (the choice then reads as the
+// default, and a save fails).
 std::string userSettingsFolder();
 std::string idleChoicePath();
 

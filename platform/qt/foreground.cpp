@@ -15,8 +15,8 @@ void QtPlatform::watchForeground() {
         // Drawn into XScreenSaver's window, the focus and the end are the host's.
         if (state != Qt::ApplicationInactive || host_) return;
         // Every open window hears of it, as each top-level window does on Win32.
-        for (Form* form : std::vector<Form*>(forms_.openForms()))
-            if (!forms_.ended()) form->deliverForegroundLost();
+        for (Form* form : std::vector<Form*>(openForms()))
+            if (!ended()) form->deliverForegroundLost();
     });
 }
 

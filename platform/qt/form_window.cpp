@@ -43,33 +43,41 @@ Qt::Alignment horizontal(Alignment a) {
     return Qt::AlignLeft;
 }
 
-Qt::CursorShape cursorShape(MousePointer::Shape shape) {
-    switch (shape) {
-        case MousePointer::Cross: return Qt::CrossCursor;
-        case MousePointer::IBeam: return Qt::IBeamCursor;
-        case MousePointer::SizeAll: case MousePointer::SizeAllArrows: return Qt::SizeAllCursor;
-        case MousePointer::SizeNESW: return Qt::SizeBDiagCursor;
-        case MousePointer::SizeNS: return Qt::SizeVerCursor;
-        case MousePointer::SizeNWSE: return Qt::SizeFDiagCursor;
-        case MousePointer::SizeWE: return Qt::SizeHorCursor;
-        case MousePointer::UpArrow: return Qt::UpArrowCursor;
-        case MousePointer::Hourglass: return Qt::WaitCursor;
-        case MousePointer::NoDrop: return Qt::ForbiddenCursor;
-        case MousePointer::ArrowHourglass: return Qt::BusyCursor;
-        case MousePointer::ArrowQuestion: return Qt::WhatsThisCursor;
-        case MousePointer::Default: case MousePointer::Arrow: case MousePointer::Icon: case MousePointer::Hand: break;
+// The shape each pointer is drawn in.
+Qt::CursorShape cursorShape(Pointer pointer) {
+    switch (pointer) {
+        case Pointer::Arrow: return Qt::ArrowCursor;
+        case Pointer::Cross: return Qt::CrossCursor;
+        case Pointer::IBeam: return Qt::IBeamCursor;
+        case Pointer::SizeAll: return Qt::SizeAllCursor;
+        case Pointer::SizeNESW: return Qt::SizeBDiagCursor;
+        case Pointer::SizeNS: return Qt::SizeVerCursor;
+        case Pointer::SizeNWSE: return Qt::SizeFDiagCursor;
+        case Pointer::SizeWE: return Qt::SizeHorCursor;
+        case Pointer::UpArrow: return Qt::UpArrowCursor;
+        case Pointer::Wait: return Qt::WaitCursor;
+        case Pointer::NoDrop: return Qt::ForbiddenCursor;
+        case Pointer::ArrowWait: return Qt::BusyCursor;
+        case Pointer::ArrowQuestion: return Qt::WhatsThisCursor;
+        case Pointer::Hand: return Qt::PointingHandCursor;
     }
     return Qt::ArrowCursor;
 }
 
-// Shift state as the form's handlers take it: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftState(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+Key keyOf(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Return: case Qt::Key_Enter: return Key::Return;
+        case Qt::Key_Escape: return Key::Escape;
+        default: return Key::Other;
+    }
 }
 
-// Mouse buttons as the form's handlers take them: 1 left, 2 right, 4 middle.
-int buttonState(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+Modifiers modifiersOf(Qt::KeyboardModifiers m) {
+    return Modifiers{m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+}
+
+MouseButtons buttonsOf(Qt::MouseButtons b) {
+    return MouseButtons{b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
 }
 
 // The character a key stroke types, as a Windows-1252 code; 0 for none.
@@ -158,22 +166,14 @@ QPoint desktopPixel(const Form& form, const TwipsScale& desktop) {
     return origin + QPoint(desktop.toPixelsX(form.left()), desktop.toPixelsY(form.top()));
 }
 
-// A borderless form without a taskbar entry covers a screen: the saver window, maximised on the
-// primary one, and each monitor cover, laid over another monitor.
-bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
-// A monitor cover: a form that covers a screen and is placed, not maximised.
-bool isMonitorCover(const Form& form) { return coversAScreen(form) && form.windowState() == WindowState::Normal; }
-
 // A window manager places a managed window where it likes (sway's Xwayland opens each on the
 // focused output) and may float it; an override-redirect window stays exactly where it is put.
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// The scale a form measures itself in: a borderless form placed on another monitor (a monitor
-// cover) counts in that monitor's twips, as the monitor's size was given; any other form in
-// the primary screen's.
+// The scale a form measures itself in: a monitor cover counts in its monitor's twips, as the
+// monitor's size was given; any other form in the primary screen's.
 TwipsScale scaleOf(const Form& form, bool embedded) {
-    if (embedded || form.borderStyle() != BorderStyle::None || form.windowState() != WindowState::Normal)
-        return TwipsScale::ofPrimaryScreen();
+    if (embedded || !form.coversMonitor()) return TwipsScale::ofPrimaryScreen();
     const QScreen* screen = QGuiApplication::screenAt(desktopPixel(form, TwipsScale::ofPrimaryScreen()));
     return screen ? TwipsScale::of(screen) : TwipsScale::ofPrimaryScreen();
 }
@@ -202,41 +202,6 @@ void FormWindow::applyVisible(Element& element, QWidget* w) {
     if (w->isVisibleTo(w->parentWidget()) != element.visible()) w->setVisible(element.visible());
 }
 
-int virtualKey(int k) {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
-    switch (k) {
-        case Qt::Key_Backspace: return 0x08;
-        case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-        case Qt::Key_Return: case Qt::Key_Enter: return Key::Return;
-        case Qt::Key_Shift: return 0x10;
-        case Qt::Key_Control: return 0x11;
-        case Qt::Key_Alt: case Qt::Key_AltGr: return 0x12;
-        case Qt::Key_Pause: return 0x13;
-        case Qt::Key_CapsLock: return 0x14;
-        case Qt::Key_Escape: return Key::Escape;
-        case Qt::Key_Space: return 0x20;
-        case Qt::Key_PageUp: return 0x21;
-        case Qt::Key_PageDown: return 0x22;
-        case Qt::Key_End: return 0x23;
-        case Qt::Key_Home: return 0x24;
-        case Qt::Key_Left: return 0x25;
-        case Qt::Key_Up: return 0x26;
-        case Qt::Key_Right: return 0x27;
-        case Qt::Key_Down: return 0x28;
-        case Qt::Key_Print: return 0x2C;
-        case Qt::Key_Insert: return 0x2D;
-        case Qt::Key_Delete: return 0x2E;
-        case Qt::Key_Meta: case Qt::Key_Super_L: return 0x5B;
-        case Qt::Key_Super_R: return 0x5C;
-        case Qt::Key_Menu: return 0x5D;
-        case Qt::Key_NumLock: return 0x90;
-        case Qt::Key_ScrollLock: return 0x91;
-        default: return 0xFF;  // a key the code table lacks is still a key stroke
-    }
-}
-
 FormWindow::FormWindow(QtPlatform& platform, Form& form)
     : QWidget(nullptr),
       platform_(platform),
@@ -255,7 +220,7 @@ FormWindow::FormWindow(QtPlatform& platform, Form& form)
         timer->setTimerType(Qt::PreciseTimer);  // the default coarse timer may fire 5% early
         Timer* model = t.get();
         connect(timer, &QTimer::timeout, this, [this, model] {
-            if (form_ && !platform_.exiting()) turn([model] { model->fire(); });
+            if (form_ && !platform_.ended()) turn([model] { model->fire(); });
         });
         timers_[model] = timer;
     }
@@ -309,7 +274,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             auto* edit = new QLineEdit(parent);
             Element* model = &element;
             connect(edit, &QLineEdit::textEdited, this, [this, model](const QString& text) {
-                if (!form_ || platform_.exiting()) return;
+                if (!form_ || platform_.ended()) return;
                 mirroringEdit_ = true;
                 form_->deliverEdit(*model, codePageText(text));
                 mirroringEdit_ = false;
@@ -322,7 +287,7 @@ QWidget* FormWindow::createWidget(Element& element) {
             button->setAutoDefault(false);  // only the form's default button answers Enter
             Element* model = &element;
             connect(button, &QPushButton::clicked, this, [this, model] {
-                if (form_ && !platform_.exiting()) turn([model] { model->form().deliverPress(*model); });
+                if (form_ && !platform_.ended()) turn([model] { model->form().deliverPress(*model); });
             });
             w = button;
             break;
@@ -381,9 +346,9 @@ void FormWindow::applyText(Element& element, QWidget* w) {
         {
             // Without access keys the label shows the text the platform measured, converted once,
             // and a label that sizes itself draws it as laid out to be measured.
-            const bool marks = element.accessKeys() && !isSymbolFont(element.font().name);
+            const bool marks = element.accessKeys() && !element.font().isSymbol();
             auto* label = static_cast<TextLabel*>(w);
-            label->setSource(!marks && element.autoSize() && !element.wordWrap() ? &element.font() : nullptr,
+            label->setSource(!marks && !element.wraps() ? &element.font() : nullptr,
                              element.text());
             label->setText(marks ? labelText(element.text(), true) : platform_.shownText(element.font(), element.text()));
         }
@@ -437,17 +402,13 @@ void FormWindow::applyGeometry(Element& element, QWidget* w) {
 
 void FormWindow::applyOther(Element& element, QWidget* w) {
     w->setToolTip(element.toolTip().empty() ? QString() : displayText(element.toolTip()));
-    if (element.mousePointer() == MousePointer::Default)
-        w->unsetCursor();
-    else
-        w->setCursor(cursorShape(element.mousePointer()));
+    // Every element its own pointer, never its container's.
+    w->setCursor(cursorShape(element.shownPointer()));
     switch (element.kind()) {
         case ElementKind::Label: {
             auto* label = static_cast<QLabel*>(w);
             label->setAlignment(horizontal(element.alignment()) | Qt::AlignTop);
-            // A label that does not size itself wraps its text within its box, whatever its
-            // word-wrap setting, which only says how a self-sizing label grows.
-            label->setWordWrap(element.wordWrap() || !element.autoSize());
+            label->setWordWrap(element.wraps());
             break;
         }
         case ElementKind::Picture:
@@ -489,10 +450,10 @@ void FormWindow::applyFormFrame() {
     if (form_->borderStyle() == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
         // A form that covers a screen stays above the other windows, panels included.
-        if (coversAScreen(*form_)) flags |= Qt::WindowStaysOnTopHint;
+        if (form_->coversScreen()) flags |= Qt::WindowStaysOnTopHint;
         // On X11 a monitor cover is left to no window manager: none may move or float it off
         // its monitor. The saver window stays managed, full screen, and keeps the keyboard.
-        if (isMonitorCover(*form_) && onX11())
+        if (form_->coversMonitor() && onX11())
             flags |= Qt::X11BypassWindowManagerHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -540,38 +501,43 @@ void FormWindow::showAsForm() {
         applyFormState();
     raise();
     // A monitor cover leaves the keyboard with the saver window (its keys reach the same rule).
-    if (!isMonitorCover(*form_)) activateWindow();
+    if (!form_->coversMonitor()) activateWindow();
 }
 
 QScreen* FormWindow::screenToFill() const {
-    if (embedded_ || !form_ || !coversAScreen(*form_)) return nullptr;
-    if (form_->windowState() == WindowState::Maximised) return QGuiApplication::primaryScreen();
-    if (form_->windowState() != WindowState::Normal || onX11()) return nullptr;
+    if (embedded_ || !form_) return nullptr;
+    if (form_->fillsPrimaryScreen()) return QGuiApplication::primaryScreen();
+    if (!form_->coversMonitor() || onX11()) return nullptr;
     // A cover laid exactly over a screen asks that screen's output to show it full screen:
     // Wayland has no positions, and a compositor floats a window of fixed size.
-    const QRect area(desktopPixel(*form_, desktop_),
-                     QSize(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height())));
+    const QRect area = formArea();
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->geometry() == area) return screen;
     return nullptr;
 }
 
+QRect FormWindow::formArea() const {
+    return QRect(desktopPixel(*form_, desktop_),
+                 QSize(scale_.toPixelWidth(form_->width()), scale_.toPixelHeight(form_->height())));
+}
+
 void FormWindow::fillScreen(QScreen* screen) {
     QWindow* handle = windowHandle();
-    if (isFullScreen() && handle && handle->screen() == screen && geometry() == screen->geometry()) return;
+    const QRect area = formArea();
+    if (isFullScreen() && handle && handle->screen() == screen && geometry() == area) return;
     // The output a full-screen window asks for is its window's screen. Without a window manager
-    // full screen alone would leave the default size.
+    // full screen alone would leave the default size: the window takes the form's own, which
+    // the form was given for that screen.
     if (handle && handle->screen() != screen) handle->setScreen(screen);
-    setGeometry(screen->geometry());
+    setGeometry(area);
     showFullScreen();
 }
 
-void FormWindow::followPrimaryScreen() {
-    if (embedded_ || !form_ || form_->windowState() != WindowState::Maximised) return;
-    if (form_->borderStyle() != BorderStyle::None) return;  // the window manager keeps it maximised
+void FormWindow::refit() {
+    if (embedded_ || !form_ || !form_->fillsPrimaryScreen()) return;  // a window manager keeps a framed one maximised
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         if (QWindow* handle = windowHandle(); handle && handle->screen() != screen) handle->setScreen(screen);
-        setGeometry(screen->geometry());
+        setGeometry(formArea());
     }
 }
 
@@ -581,7 +547,7 @@ void FormWindow::timerChanged(Timer& timer) {
     QTimer* t = timerOf(timer);
     if (!t) return;
     // Enabling again or a new interval restarts the countdown.
-    if (form_ && form_->isOpen() && timer.running() && !platform_.exiting())
+    if (form_ && form_->isOpen() && timer.running() && !platform_.ended())
         t->start(timer.interval());
     else
         t->stop();
@@ -624,18 +590,15 @@ void FormWindow::formChanged(Form& form, Change what) {
 
 void FormWindow::applyFormState() {
     if (embedded_) return;  // the host's window has the state
-    const bool borderless = form_->borderStyle() == BorderStyle::None;
     switch (form_->windowState()) {
         case WindowState::Maximised:
-            if (borderless && !isFullScreen()) {
-                QScreen* screen = screenToFill();
-                if (!screen) screen = QGuiApplication::primaryScreen();
-                if (screen)
+            if (form_->fillsPrimaryScreen()) {
+                if (QScreen* screen = screenToFill(); screen && !isFullScreen())
                     fillScreen(screen);
-                else
+                else if (!isFullScreen())
                     showFullScreen();
-            } else if (!borderless && !isMaximized()) {
-                showMaximized();
+            } else if (!isMaximized()) {
+                showMaximized();  // framed: the window manager's maximised size
             }
             break;
         case WindowState::Minimised:
@@ -672,7 +635,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     // The title bar's close button asks the form; the form decides whether it closes.
     if (form_ && form_->isOpen()) {
         event->ignore();
-        if (!platform_.exiting()) form_->deliverCloseRequest();
+        if (!platform_.ended()) form_->deliverCloseRequest();
         return;
     }
     event->accept();
@@ -703,15 +666,15 @@ bool FormWindow::route(QEvent* event) {
         default:
             return false;
     }
-    if (!form_ || platform_.exiting()) return true;  // the program is ending: nothing more
+    if (!form_ || platform_.ended()) return true;  // the program is ending: nothing more
     if (embedded_) return true;                        // the host ends the saver, not its input
     Form& form = *form_;
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
-            form.deliverKey(virtualKey(key->key()), shiftState(key->modifiers()), charCode(key));
+            form.deliverKey(keyOf(key->key()), modifiersOf(key->modifiers()), charCode(key));
             // A key that closed the form or ended the program goes no further.
-            return !form_ || !form.isOpen() || platform_.exiting();
+            return !form_ || !form.isOpen() || platform_.ended();
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -726,13 +689,13 @@ bool FormWindow::route(QEvent* event) {
             pressOverNative_ = false;
             if (native) return false;  // the control reports its own click
             form.deliverClick(toTwips(mouse->position()));
-            return !form_ || !form.isOpen() || platform_.exiting();
+            return !form_ || !form.isOpen() || platform_.ended();
         }
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            form.deliverMouseMove(toTwips(mouse->position()), buttonState(mouse->buttons()),
-                                  shiftState(mouse->modifiers()));
-            return !form_ || !form.isOpen() || platform_.exiting();
+            form.deliverMouseMove(toTwips(mouse->position()), buttonsOf(mouse->buttons()),
+                                  modifiersOf(mouse->modifiers()));
+            return !form_ || !form.isOpen() || platform_.ended();
         }
         default:
             return false;

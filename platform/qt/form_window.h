@@ -32,8 +32,9 @@ public:
     void detach();
     // Shows the window as the form's state and border ask.
     void showAsForm();
-    // A maximised borderless window lies over the primary screen again, after it changed.
-    void followPrimaryScreen();
+    // The monitors changed and the form took the primary screen's new size: a window that fills
+    // the primary screen lies over it again, at the form's size.
+    void refit();
 
     QWidget* widgetOf(const Element& element) const;
     QTimer* timerOf(const Timer& timer) const;
@@ -64,6 +65,8 @@ private:
     // The screen a form that covers a screen shows full screen on: the primary one for the
     // maximised saver, its own monitor's for a cover (off X11); nullptr for any other form.
     QScreen* screenToFill() const;
+    // Where the form's position and size put the window on the desktop, in pixels.
+    QRect formArea() const;
     void fillScreen(QScreen* screen);
     bool route(QEvent* event);
     // Runs one of the form's handlers. Elements it hides and shows again (the message, hidden
@@ -90,8 +93,5 @@ private:
     int turns_ = 0;
     std::vector<Element*> visibilityDue_;
 };
-
-// The virtual-key code of a Qt key (the codes the portable code compares against).
-int virtualKey(int qtKey);
 
 }  // namespace fs::qt

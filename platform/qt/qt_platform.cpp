@@ -27,6 +27,7 @@
 #include "platform/qt/monitors.h"
 #include "platform/qt/qt_text.h"
 
+#include "identity/settings_folder.h"
 #include "identity_values.h"
 
 namespace fs::qt {
@@ -41,20 +42,21 @@ void flushDisplay() {
         if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
 }
 
-// The buttons of each style and the numbers the system's box returns for them.
+// The buttons of each style and the answer each gives.
 struct Choice {
     QMessageBox::StandardButton button;
-    int answer;
+    BoxAnswer answer;
 };
 
 const std::vector<Choice>& choicesOf(BoxButtons buttons) {
+    using A = BoxAnswer;
     static const std::vector<Choice> table[6] = {
-        {{QMessageBox::Ok, 1}},
-        {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}},
-        {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}},
-        {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}},
-        {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}},
-        {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}},
+        {{QMessageBox::Ok, A::Ok}},
+        {{QMessageBox::Ok, A::Ok}, {QMessageBox::Cancel, A::Cancel}},
+        {{QMessageBox::Abort, A::Abort}, {QMessageBox::Retry, A::Retry}, {QMessageBox::Ignore, A::Ignore}},
+        {{QMessageBox::Yes, A::Yes}, {QMessageBox::No, A::No}, {QMessageBox::Cancel, A::Cancel}},
+        {{QMessageBox::Yes, A::Yes}, {QMessageBox::No, A::No}},
+        {{QMessageBox::Retry, A::Retry}, {QMessageBox::Cancel, A::Cancel}},
     };
     return table[static_cast<int>(buttons)];
 }
@@ -68,14 +70,6 @@ std::string commandText(int argc, char** argv) {
         text += QString::fromLocal8Bit(argv[i]);
     }
     return codePageText(text);
-}
-
-std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home) {
-    std::filesystem::path base;
-    if (xdgConfigHome && xdgConfigHome[0] == '/') base = xdgConfigHome;
-    else if (home && home[0] == '/') base = std::filesystem::path(home) / ".config";
-    else return {};
-    return (base / FS_ID_PACKAGE_NAME).string();
 }
 
 std::string QtPlatform::userSettingsFolder() {
@@ -107,18 +101,13 @@ void QtPlatform::screensChanged() {
     monitorsPending_ = true;
     QTimer::singleShot(0, this, [this] {
         monitorsPending_ = false;
-        monitorsChanged();
+        // A host's window has the size its host gives it.
+        if (!host_) monitorsChanged();
     });
 }
 
-void QtPlatform::monitorsChanged() {
-    if (forms_.ended() || host_) return;  // a host's window has the size its host gives it
-    forms_.fitMaximised(screenSizeTwips());
-    for (FormWindow* w : std::vector<FormWindow*>(windows_)) {
-        const Form* f = w->form();
-        if (f && f->windowState() == WindowState::Maximised) w->followPrimaryScreen();
-    }
-    if (onMonitorsChanged) onMonitorsChanged();
+void QtPlatform::refitWindow(Form& form) {
+    if (FormWindow* window = windowOf(form)) window->refit();
 }
 
 QtPlatform::~QtPlatform() {
@@ -180,11 +169,12 @@ std::vector<RectF> QtPlatform::monitorsTwips() {
 }
 
 const QString& QtPlatform::shownText(const Font& font, const std::string& bytes) {
-    const bool symbol = isSymbolFont(font.name);
-    if (symbol != shownSymbol_ || bytes != shownBytes_) {
-        shown_ = symbol ? symbolText(bytes) : displayText(bytes);
+    // A symbol face's codes are its own glyphs: the text depends on the face.
+    const std::string face = font.isSymbol() ? font.name : std::string();
+    if (face != shownFace_ || bytes != shownBytes_) {
+        shown_ = face.empty() ? displayText(bytes) : symbolText(font, bytes);
         shownBytes_ = bytes;
-        shownSymbol_ = symbol;
+        shownFace_ = face;
     }
     return shown_;
 }
@@ -212,7 +202,7 @@ double QtPlatform::measureWidth(const Font& font, const std::string& text, doubl
     // before the whole. An em is taken off what they measure, more than any kerning between
     // them and the rest could take back.
     constexpr qsizetype kLong = 1024;
-    if (text.size() > static_cast<std::size_t>(kLong) && !isSymbolFont(font.name)) {
+    if (text.size() > static_cast<std::size_t>(kLong) && !font.isSymbol()) {
         const QString& shown = shownText(font, text);
         const QFontMetricsF& metrics = fonts_.get(font).metrics;
         const double scale = TwipsScale::ofPrimaryScreen().x;
@@ -230,25 +220,10 @@ double QtPlatform::measureWidth(const Font& font, const std::string& text, doubl
     return measureText(font, text).width;
 }
 
-QWidget* QtPlatform::frontWindow() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if ((*it)->form() && (*it)->isVisible()) return *it;
-    return nullptr;
-}
-
-namespace {
-
-// Once the program is over no box shows; a question gets the answer that goes no further.
-int answerWhileExiting(BoxButtons buttons) {
-    return buttons == BoxButtons::YesNo || buttons == BoxButtons::YesNoCancel ? MessageAnswer::No : MessageAnswer::Ok;
-}
-
-}  // namespace
-
-int QtPlatform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
+BoxAnswer QtPlatform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                                     MessageBoxStyle style) {
     const BoxButtons buttons = style.buttons;
-    if (forms_.ended()) return answerWhileExiting(buttons);
-    QMessageBox box(frontWindow());
+    QMessageBox box(owner ? windowOf(*owner) : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     box.setWindowTitle(displayText(title));
@@ -260,7 +235,7 @@ int QtPlatform::messageBox(const std::string& text, const std::string& title, Me
         case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     }
     const std::vector<Choice>& choices = choicesOf(buttons);
-    std::map<QAbstractButton*, int> answers;
+    std::map<QAbstractButton*, BoxAnswer> answers;
     for (const Choice& c : choices) answers[box.addButton(c.button)] = c.answer;
     box.setDefaultButton(choices.front().button);
     // Escape and the close button give the way out: Cancel, No, or the only button.
@@ -275,7 +250,8 @@ int QtPlatform::messageBox(const std::string& text, const std::string& title, Me
         });
     }
     box.exec();
-    if (forms_.ended()) return answerWhileExiting(buttons);
+    // The program ended while the box was up (a timer's handler exited): nobody reads on.
+    if (ended()) return answerThatGoesNoFurther(buttons);
     const auto it = answers.find(box.clickedButton());
     return it != answers.end() ? it->second : answers[escape];
 }
@@ -314,18 +290,17 @@ bool QtPlatform::topLevelWindowExists(const std::string& caption) {
 
 bool QtPlatform::takeInstanceLock(const std::string& name) { return instanceLocks_.take(QString::fromStdString(name)); }
 
-void QtPlatform::exitProcess() {
-    if (forms_.ended()) return;
-    forms_.exit();
-    // Every form is over: its timers stop and the handler that called this gets no more
-    // events (a key's key-press after its key-down, for one).
-    for (FormWindow* w : windows_)
+void QtPlatform::endLoop() {
+    // Every form is over: its timers stop, its window goes, and the handler that ended the
+    // program gets no more events (a key's key-press after its key-down, for one).
+    for (FormWindow* w : windows_) {
         if (Form* f = w->form())
             for (const auto& t : f->timers()) w->timerChanged(*t);
+        w->hide();
+    }
     flushDisplay();
+    QCoreApplication::exit(0);
 }
-
-void QtPlatform::endLoop() { QCoreApplication::exit(0); }
 
 LocalDateTime QtPlatform::now() {
     const QDateTime t = QDateTime::currentDateTime();
@@ -384,7 +359,7 @@ void QtPlatform::closeWindow(Form& form) {
 }
 
 void QtPlatform::windowLostForm(FormWindow* window, Form& form) {
-    forms_.forget(form);
+    forgetForm(form);
     search_.release(window->windowTitle());
     window->hide();
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
@@ -398,7 +373,7 @@ void QtPlatform::captionChanged(const QString& before, const QString& after) {
 }
 
 int QtPlatform::exec() {
-    if (forms_.ended() || forms_.openForms().empty()) return 0;
+    if (ended() || openForms().empty()) return 0;
     return QApplication::exec();
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/form_host.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_search.h"
@@ -22,7 +21,7 @@ namespace fs::qt {
 
 class FormWindow;
 
-class QtPlatform final : public QObject, public Platform, private FormWindows {
+class QtPlatform final : public QObject, public Platform {
     Q_OBJECT
 
 public:
@@ -34,14 +33,12 @@ public:
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     double measureWidth(const Font& font, const std::string& text, double enough) override;
-    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     // flock on a file in the user's runtime folder, held by a descriptor kept until the process ends.
     bool takeInstanceLock(const std::string& name) override;
-    void exitProcess() override;
     LocalDateTime now() override;
     ShortDateForm shortDateForm() override;
     ShortTimeForm shortTimeForm() override;
@@ -49,9 +46,6 @@ public:
     // $XDG_CONFIG_HOME, or ~/.config, and the product's folder in it.
     std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override { forms_.show(form, screenSizeTwips()); }
-    void closeForm(Form& form) override { forms_.close(form); }
-    void entryReturned() override { forms_.entryReturned(); }
 
     // Draws the saver into `host` (XScreenSaver's window, not owned) instead of windows of its
     // own: its size, `size` in pixels, is the screen's; input, the pointer and the end are the
@@ -64,13 +58,9 @@ public:
     // and the program has not ended. Returns the exit status.
     int exec();
 
-    // The program is over: no handler of a form runs any more.
-    bool exiting() const { return forms_.ended(); }
     // ShowCursor's display count: the pointer is hidden while it is below 0.
     int cursorCount() const { return cursorCount_; }
     FormWindow* windowOf(const Form& form) const;
-    // The forms whose windows are open, in the order shown.
-    const std::vector<Form*>& openForms() const { return forms_.openForms(); }
     FontStore& fonts() { return fonts_; }
     // `text` in `font` laid out as a label that does not wrap shows it: what measureText
     // measures and such a label draws.
@@ -86,18 +76,22 @@ public:
     // The form of a window went away without being closed: the window goes too.
     void windowLostForm(FormWindow* window, Form& form);
 
+protected:
+    BoxAnswer showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                             MessageBoxStyle style) override;
+
 private:
     // FormWindows
     void openWindow(Form& form) override;
     void closeWindow(Form& form) override;
+    void refitWindow(Form& form) override;
+    // The timers stop and pending requests reach the display; the loop returns.
     void endLoop() override;
 
-    QWidget* frontWindow() const;
-    // Screens come, go or change: once the burst of Qt's signals is over, maximised windows
-    // take the primary screen again and the portable code hears of it.
+    // Screens come, go or change: once the burst of Qt's signals is over, the base's
+    // monitor-change sequence runs.
     void watchScreens();
     void screensChanged();
-    void monitorsChanged();
     // Another program's window takes the focus: each open form hears that the foreground is lost
     // (platform/qt/foreground.cpp).
     void watchForeground();
@@ -108,7 +102,6 @@ private:
     WindowSearch search_;
     InstanceLocks instanceLocks_;
     std::vector<FormWindow*> windows_;
-    FormHost forms_{*this};
     std::map<std::string, QPixmap> images_;
     FontStore fonts_;
     struct Laid {
@@ -120,7 +113,7 @@ private:
     // its drawing ask for the same font and text within one tick.
     std::vector<Laid> laid_;
     std::string shownBytes_;
-    bool shownSymbol_ = false;
+    std::string shownFace_;
     QString shown_;
     int cursorCount_ = 0;
     bool pointerHidden_ = false;
@@ -129,10 +122,5 @@ private:
 
 // The command text: the program's arguments joined with one blank, as Windows-1252 bytes.
 std::string commandText(int argc, char** argv);
-
-// The user's settings folder by the XDG base directory rules, from the values of XDG_CONFIG_HOME
-// and HOME (null when unset): XDG_CONFIG_HOME when it is an absolute path, else HOME's .config;
-// then the product's own folder. Empty when neither gives an absolute path.
-std::string userSettingsFolderOf(const char* xdgConfigHome, const char* home);
 
 }  // namespace fs::qt

@@ -49,21 +49,32 @@ QString labelText(const std::string& bytes, bool accessKeys) {
     return shown;
 }
 
-bool isSymbolFont(const std::string& fontName) {
-    return QString::fromStdString(fontName).compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
+namespace {
+
+bool isWingdings(const Font& font) {
+    return QString::fromStdString(font.name).compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0;
 }
 
-QString symbolText(const std::string& bytes) {
-    // A code without a symbol of its own is drawn as the Windows-1252 character it would be in
-    // a text font.
+}  // namespace
+
+QString symbolText(const Font& font, const std::string& bytes) {
+    const bool wingdings = isWingdings(font);
     QString text;
     for (unsigned char c : bytes) {
-        if (const char32_t symbol = wingdingsSymbol(c)) {
+        if (c < 0x20) {
+            text += QLatin1Char(static_cast<char>(c));  // a control: line breaks stay
+        } else if (!wingdings) {
+            text += QChar(static_cast<char16_t>(0xF000 + c));
+        } else if (const char32_t symbol = wingdingsSymbol(c)) {
             text += QString::fromUcs4(&symbol, 1);
         } else {
+            // A code without a symbol of its own is drawn as the Windows-1252 character it
+            // would be in a text font.
             text += displayText(std::string(1, static_cast<char>(c)));
         }
     }
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
 
@@ -87,8 +98,11 @@ QString standInFamily(const std::string& name) {
 
 QFont toQFont(const Font& font) {
     QFont f;
-    if (isSymbolFont(font.name)) {
+    if (font.isSymbol() && isWingdings(font)) {
         f.setFamily(QStringLiteral("Symbola"));
+    } else if (font.isSymbol()) {
+        // Its own face, by name only: another family's glyphs at its codes would be wrong.
+        f.setFamily(QString::fromStdString(font.name));
     } else if (font.name == "MS Sans Serif") {
         f.setFamily(QApplication::font().family());
     } else {
@@ -171,7 +185,7 @@ void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect,
 }
 
 QColor toQColor(Colour colour, const QPalette& palette) {
-    if (colour.system < 0) return QColor(colour.r, colour.g, colour.b);
+    if (colour.system == SystemColour::None) return QColor(colour.r, colour.g, colour.b);
     switch (colour.system) {
         case SystemColour::MenuBar: return palette.color(QPalette::Window);
         case SystemColour::Window: return palette.color(QPalette::Base);

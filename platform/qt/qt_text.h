@@ -34,10 +34,12 @@ QString captionText(const std::string& bytes, bool accessKeys);
 // A label's caption: with access keys the marks are dropped ("&&" stays one "&").
 QString labelText(const std::string& bytes, bool accessKeys);
 
-// True for a font whose characters are symbols by code (Wingdings): drawn from a Unicode
-// symbol font through `symbolText`.
-bool isSymbolFont(const std::string& fontName);
-QString symbolText(const std::string& bytes);
+// The characters a label in a symbol face (Font::isSymbol) draws for its codes. Wingdings is
+// drawn as the Unicode symbols of the same meaning, in a font that has them. Any other symbol
+// face is drawn by its own glyphs, which a symbol font keeps at U+F020..U+F0FF (as Windows
+// draws it); where the face is missing, those codes draw as the missing-glyph box, never as
+// another face's symbol or a code page letter. Line breaks stay line breaks.
+QString symbolText(const Font& font, const std::string& bytes);
 
 // The font that draws and measures `font`. A missing Verdana or Arial becomes Liberation Sans,
 // other missing families fontconfig's substitutes; "MS Sans Serif", the old dialog font,

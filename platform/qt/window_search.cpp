@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdio>
 
 #include <cerrno>
@@ -22,6 +23,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/captions.h"
+#include "platform/codepage.h"
 
 #include "identity_values.h"
 
@@ -45,8 +49,33 @@ QString decodeName(xcb_get_property_reply_t* reply, xcb_atom_t utf8) {
     return QString::fromLatin1(bytes, length);  // STRING, or COMPOUND_TEXT of Latin-1 text
 }
 
-// Windows with a WM_NAME or _NET_WM_NAME equal to `caption` among `windows`.
-bool anyBears(xcb_connection_t* c, const std::vector<xcb_window_t>& windows, const QString& caption,
+// A window's name in the code page; nullopt where it has a character the code page lacks.
+std::optional<std::string> codePageName(const QString& name) {
+    const std::string utf8 = name.toStdString();
+    std::string bytes = utf8ToWindows1252(utf8);
+    if (windows1252ToUtf8(bytes) != utf8) return std::nullopt;
+    return bytes;
+}
+
+// One spelling for every caption that compares equal: each character as the first of the code
+// page's characters the port's rule takes for the same.
+std::string captionKey(const std::string& caption) {
+    static const auto first = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c) {
+            int same = 0;
+            while (!sameCaption(std::string(1, static_cast<char>(same)), std::string(1, static_cast<char>(c)))) ++same;
+            table[static_cast<std::size_t>(c)] = static_cast<char>(same);
+        }
+        return table;
+    }();
+    std::string key;
+    for (unsigned char c : caption) key += first[c];
+    return key;
+}
+
+// Windows with a WM_NAME or _NET_WM_NAME that bears `caption` among `windows`.
+bool anyBears(xcb_connection_t* c, const std::vector<xcb_window_t>& windows, const std::string& caption,
               xcb_atom_t netWmName, xcb_atom_t utf8) {
     std::vector<xcb_get_property_cookie_t> cookies;
     cookies.reserve(windows.size() * 2);
@@ -57,13 +86,13 @@ bool anyBears(xcb_connection_t* c, const std::vector<xcb_window_t>& windows, con
     bool found = false;
     for (const auto& cookie : cookies) {  // every reply is taken, even after a match
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-        if (reply && reply->type != XCB_ATOM_NONE && sameCaption(decodeName(reply, utf8), caption)) found = true;
+        if (reply && reply->type != XCB_ATOM_NONE && bearsCaption(decodeName(reply, utf8), caption)) found = true;
         std::free(reply);
     }
     return found;
 }
 
-bool x11CaptionExists(xcb_connection_t* c, const QString& caption) {
+bool x11CaptionExists(xcb_connection_t* c, const std::string& caption) {
     const xcb_atom_t netWmName = internAtom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
     const xcb_atom_t clientList = internAtom(c, "_NET_CLIENT_LIST");
@@ -126,7 +155,10 @@ std::optional<std::string> ownFolder(const std::string& path, bool make) {
 
 }  // namespace
 
-bool sameCaption(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool bearsCaption(const QString& windowName, const std::string& caption) {
+    const std::optional<std::string> name = codePageName(windowName);
+    return name && sameCaption(*name, caption);
+}
 
 QString sessionKey() {
     // The display the saver's windows go to: one saver for each, as Windows keeps one for each
@@ -217,15 +249,23 @@ WindowSearch::WindowSearch() { x11_ = QGuiApplication::platformName() == QLatin1
 
 WindowSearch::~WindowSearch() = default;
 
+namespace {
+
+// Our own captions come from the code page's text: every one converts.
+std::string keyOf(const QString& caption) { return captionKey(codePageName(caption).value_or(std::string())); }
+
+}  // namespace
+
 QString WindowSearch::lockPath(const QString& caption) {
     // One file for every caption that compares equal.
-    return lockFileIn(privateLockFolder(), QStringLiteral("fixturesaver-window"), caption.toCaseFolded());
+    return lockFileIn(privateLockFolder(), QStringLiteral("fixturesaver-window"), QString::fromLatin1(keyOf(caption)));
 }
 
 bool WindowSearch::exists(const QString& caption) {
-    if (x11_) return x11CaptionExists(x11Connection(), caption);
-    const QString key = caption.toCaseFolded();
-    if (held_.count(key)) return true;
+    const std::optional<std::string> ours = codePageName(caption);
+    if (!ours) return false;
+    if (x11_) return x11CaptionExists(x11Connection(), *ours);
+    if (held_.count(captionKey(*ours))) return true;
     const QString path = lockPath(caption);
     if (path.isEmpty()) return false;
     QLockFile probe(path);
@@ -239,7 +279,7 @@ bool WindowSearch::exists(const QString& caption) {
 }
 
 void WindowSearch::claim(const QString& caption) {
-    const QString key = caption.toCaseFolded();
+    const std::string key = keyOf(caption);
     if (x11_ || caption.isEmpty() || held_.count(key)) return;
     const QString path = lockPath(caption);
     if (path.isEmpty()) return;
@@ -248,6 +288,6 @@ void WindowSearch::claim(const QString& caption) {
     if (lock->tryLock(0)) held_[key] = std::move(lock);
 }
 
-void WindowSearch::release(const QString& caption) { held_.erase(caption.toCaseFolded()); }
+void WindowSearch::release(const QString& caption) { held_.erase(keyOf(caption)); }
 
 }  // namespace fs::qt

@@ -2,20 +2,23 @@
 // window manager's client list answer, through WM_NAME and _NET_WM_NAME. Without X11 (Wayland,
 // offscreen) no program's windows can be listed, so a lock in the user's private folder, held
 // while one of our windows on this display bears the caption, stands in for the window.
-// Captions compare regardless of case, as Windows' own search does.
+// Captions compare by the port's one rule (fs::sameCaption, on Windows-1252 text).
 #pragma once
 
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <string>
 
 class QLockFile;
 
 namespace fs::qt {
 
-// The one caption rule: equal regardless of case.
-bool sameCaption(const QString& a, const QString& b);
+// Whether a window's name (Unicode, as X11 and Qt keep it) is the caption `caption` (the
+// program's Windows-1252 text) by the port's rule. A name with a character the code page lacks
+// is no caption a form of ours can bear.
+bool bearsCaption(const QString& windowName, const std::string& caption);
 
 // What tells this session from the user's others: the host, the Qt platform and the display
 // the windows go to (the X display, or the Wayland socket).
@@ -65,7 +68,7 @@ public:
 
 private:
     bool x11_ = false;
-    std::map<QString, std::unique_ptr<QLockFile>> held_;
+    std::map<std::string, std::unique_ptr<QLockFile>> held_;  // by the captions' one spelling
 };
 
 }  // namespace fs::qt

@@ -1,10 +1,12 @@
 #include "platform/sim/sim_platform.h"
 
 #include "platform/captions.h"
+#include "platform/win32_encoding.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fs::sim {
 
@@ -70,8 +72,24 @@ SimPlatform::SimPlatform(SimConfig config) : config_(std::move(config)) {
     startMs_ = toEpochMs(config_.start);
 }
 
+SizeF pngSizeTwips(const std::string& path) {
+    // The signature, then the IHDR chunk: its length and name, then width and height, each four
+    // bytes, most significant first.
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return SizeF{0, 0};
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, head) || !std::equal(head + 12, head + 16, "IHDR")) return SizeF{0, 0};
+    auto number = [&](int at) {
+        return static_cast<double>((std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+                                   (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]});
+    };
+    constexpr double kTwipsPerPixel = 15;  // 1440 twips an inch at 96 pixels an inch
+    return SizeF{number(16) * kTwipsPerPixel, number(20) * kTwipsPerPixel};
+}
+
 SimPlatform::~SimPlatform() {
-    for (Form* f : host_.openForms()) f->removeObserver(this);
+    for (Form* f : openForms()) f->removeObserver(this);
 }
 
 std::vector<RectF> SimPlatform::monitorsTwips() {
@@ -94,13 +112,20 @@ void SimPlatform::record(Json event) {
     else events_.push_back(std::move(event));
 }
 
-int SimPlatform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
-    int answer = style.buttons == BoxButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+BoxAnswer SimPlatform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                                      MessageBoxStyle style) {
+    lastBoxOwner_ = owner;
+    // Nobody scripted: the person takes the answer that goes no further.
+    BoxAnswer answer = answerThatGoesNoFurther(style.buttons);
     if (!config_.answers.empty()) {
         answer = config_.answers.front();
         config_.answers.pop_front();
     }
-    record(stamp("messagebox").set("style", static_cast<int>(win32MessageBoxFlags(style))).set("title", title).set("text", text).set("answer", answer));
+    record(stamp("messagebox")
+               .set("style", static_cast<int>(win32MessageBoxFlags(style)))
+               .set("title", title)
+               .set("text", text)
+               .set("answer", win32AnswerCode(answer)));
     return answer;
 }
 
@@ -128,7 +153,7 @@ void SimPlatform::showCursor(bool show) {
 bool SimPlatform::topLevelWindowExists(const std::string& caption) {
     for (const std::string& other : config_.windows)
         if (sameCaption(other, caption)) return true;
-    for (Form* f : host_.openForms())
+    for (Form* f : openForms())
         if (sameCaption(f->caption(), caption)) return true;
     return false;
 }
@@ -151,22 +176,16 @@ void SimPlatform::setWindowExists(const std::string& caption, bool exists) {
 }
 
 void SimPlatform::endLoop() {
-    for (Form* f : host_.openForms()) f->removeObserver(this);
+    for (Form* f : openForms()) f->removeObserver(this);
     due_.clear();
     record(stamp("exit"));
-}
-
-void SimPlatform::exitProcess() {
-    endTurn();
-    host_.exit();
 }
 
 LocalDateTime SimPlatform::now() { return fromEpochMs(startMs_ + elapsed_); }
 
 SizeF SimPlatform::imageSizeTwips(const std::string& image) {
-    if (image == "crest") return SizeF{2715, 2415};
-    if (image.rfind("player", 0) == 0) return SizeF{1860, 2790};
-    return SizeF{0, 0};
+    if (image.empty()) return SizeF{0, 0};
+    return pngSizeTwips(config_.imagesFolder + "/" + image + ".png");
 }
 
 void SimPlatform::openWindow(Form& form) {
@@ -178,8 +197,7 @@ void SimPlatform::openWindow(Form& form) {
 void SimPlatform::changeMonitors(SizeF primary, std::vector<RectF> others) {
     config_.screen = primary;
     config_.otherMonitors = std::move(others);
-    host_.fitMaximised(primary);
-    if (onMonitorsChanged) onMonitorsChanged();
+    monitorsChanged();
     endTurn();
 }
 
@@ -192,16 +210,11 @@ void SimPlatform::closeWindow(Form& form) {
     record(stamp("window").set("name", form.name()).set("caption", form.caption()).set("event", "closed"));
 }
 
-void SimPlatform::entryReturned() {
-    endTurn();
-    host_.entryReturned();
-}
-
 void SimPlatform::unschedule(Timer& timer) { due_.erase(&timer); }
 
 void SimPlatform::timerChanged(Timer& timer) {
     unschedule(timer);
-    if (!host_.ended() && timer.running() && timer.form().isOpen())
+    if (!ended() && timer.running() && timer.form().isOpen())
         due_[&timer] = Due{elapsed_ + timer.interval(), seq_++, &timer};
 }
 
@@ -210,15 +223,16 @@ void SimPlatform::elementChanged(Element& element, Change what) {
     const bool tracked = std::any_of(turnVisibility_.begin(), turnVisibility_.end(),
                                      [&](const auto& seen) { return seen.first == &element; });
     if (!tracked) turnVisibility_.emplace_back(&element, !element.visible());
-    if (element.name() == "jokeLabel" && element.visible()) messageShownThisTurn_ = true;
+    if (element.live() && element.visible()) liveShownThisTurn_ = true;
 }
 
 void SimPlatform::formChanged(Form&, Change) {}
 
 void SimPlatform::formDestroyed(Form& form) {
     if (lastShellOwner_ == &form) lastShellOwner_ = nullptr;
+    if (lastBoxOwner_ == &form) lastBoxOwner_ = nullptr;
     for (const auto& t : form.timers()) unschedule(*t);
-    host_.forget(form);
+    forgetForm(form);
     turnVisibility_.erase(std::remove_if(turnVisibility_.begin(), turnVisibility_.end(),
                                          [&](const auto& seen) { return &seen.first->form() == &form; }),
                           turnVisibility_.end());
@@ -227,24 +241,26 @@ void SimPlatform::formDestroyed(Form& form) {
 void SimPlatform::endTurn() {
     auto changes = std::move(turnVisibility_);
     turnVisibility_.clear();
-    const bool messageShown = messageShownThisTurn_;
-    messageShownThisTurn_ = false;
+    const bool liveShown = liveShownThisTurn_;
+    liveShownThisTurn_ = false;
+    // A live element is recorded as a message, not as a visible event; the visible events of a
+    // form that shows a message belong to that one window and name none.
     Element* message = nullptr;
     for (const auto& [element, before] : changes) {
-        if (element->name() == "jokeLabel") {
+        if (element->live()) {
             message = element;
             continue;
         }
         if (element->visible() == before) continue;
         Json j = stamp("visible");
-        if (element->form().name() != "screenSaverWindow") j.set("window", element->form().name());
+        if (!element->form().liveElement()) j.set("window", element->form().name());
         j.set("name", element->name())
             .set("visible", element->visible())
             .set("left", element->left())
             .set("top", element->top());
         record(std::move(j));
     }
-    if (message && messageShown && message->visible()) {
+    if (message && liveShown && message->visible()) {
         const Colour c = message->foreColour();
         const Font& f = message->font();
         record(stamp("message")
@@ -286,7 +302,7 @@ void SimPlatform::schedule(std::int64_t atMs, const std::string& action) {
 
 // Scripted input goes to the mode's own window, the first one shown.
 Form* SimPlatform::activeForm() const {
-    const std::vector<Form*>& open = host_.openForms();
+    const std::vector<Form*>& open = openForms();
     return open.empty() ? nullptr : open.front();
 }
 
@@ -299,11 +315,11 @@ bool SimPlatform::perform(const std::string& a) {
         return e;
     };
     if (a == "key") {
-        form->deliverKey('A', 0, 'a');
+        form->deliverKey(Key::Other, {}, 'a');
     } else if (a == "escape") {
-        form->deliverKey(Key::Escape, 0, 27);
+        form->deliverKey(Key::Escape, {}, 27);
     } else if (a == "enter") {
-        form->deliverKey(Key::Return, 0, 13);
+        form->deliverKey(Key::Return, {}, 13);
     } else if (a == "close") {
         form->deliverCloseRequest();
     } else if (a == "foreground-lost") {
@@ -340,7 +356,7 @@ bool SimPlatform::perform(const std::string& a) {
 bool SimPlatform::runUntil(std::int64_t untilMs) {
     std::stable_sort(actions_.begin(), actions_.end(),
                      [](const Action& x, const Action& y) { return x.at != y.at ? x.at < y.at : x.seq < y.seq; });
-    while (!host_.ended()) {
+    while (!ended()) {
         const Due* next = nullptr;
         for (const auto& [timer, due] : due_)
             if (!next || due.at < next->at || (due.at == next->at && due.seq < next->seq)) next = &due;
@@ -363,7 +379,7 @@ bool SimPlatform::runUntil(std::int64_t untilMs) {
             if (!ok) return false;
         }
     }
-    if (!host_.ended()) elapsed_ = std::max(elapsed_, untilMs);
+    if (!ended()) elapsed_ = std::max(elapsed_, untilMs);
     return true;
 }
 

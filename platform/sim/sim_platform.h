@@ -1,6 +1,7 @@
 // The simulated platform: a virtual clock, a scripted person, recorded message boxes, shell
 // opens and program starts, pretend top-level windows and fixed text metrics. Everything a
-// person would see is recorded as one JSON object per event (see docs/fixturesim.md).
+// person would see is recorded as one JSON object per event (see docs/fixturesim.md). It knows
+// no program: it names no form or element of one, and any program on the port runs on it.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,20 @@ struct SimConfig {
     std::string datePattern;
     std::string timePattern;
     std::vector<std::string> windows;  // captions of top-level windows of other programs
-    std::deque<int> answers;           // buttons the next message boxes return, in order
+    std::deque<BoxAnswer> answers;     // buttons the next message boxes return, in order
     SizeF screen{15360, 11520};
     // Monitors after the primary one (twips, virtual desktop); the primary is `screen` at (0, 0).
     std::vector<RectF> otherMonitors;
     // The person refuses every program's request for their consent (an elevation prompt).
     bool declineConsent = false;
+    // Where the pictures' images are, as NAME.png; a picture takes its image's size at 96 dots
+    // an inch (15 twips a pixel), as on a desktop at 100%.
+    std::string imagesFolder = FS_SIM_IMAGES;
 };
+
+// The size in twips of the PNG image at `path`, read from its header at 96 dots an inch; 0 by 0
+// when there is no such file or it is no PNG.
+SizeF pngSizeTwips(const std::string& path);
 
 // Fixed metrics, so layout and the shrink loop can be checked exactly: each character is
 // half an em wide (a tenth more when bold), each line 1.2 em high; 1 point is 20 twips.
@@ -44,7 +52,7 @@ SizeF simTextSize(const Font& font, const std::string& text);
 std::int64_t toEpochMs(const LocalDateTime& t);
 LocalDateTime fromEpochMs(std::int64_t ms);
 
-class SimPlatform final : public Platform, public FormObserver, private FormWindows {
+class SimPlatform final : public Platform, public FormObserver {
 public:
     explicit SimPlatform(SimConfig config = {});
     ~SimPlatform() override;
@@ -55,13 +63,11 @@ public:
     void setScreenSize(SizeF screen) { config_.screen = screen; }
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
-    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     bool takeInstanceLock(const std::string& name) override;
-    void exitProcess() override;
     LocalDateTime now() override;
     ShortDateForm shortDateForm() override {
         return config_.datePattern.empty() ? ShortDateForm(config_.dateOrder) : shortDateFormOfPattern(config_.datePattern);
@@ -70,10 +76,6 @@ public:
     std::string programFolder() override { return config_.folder; }
     std::string userSettingsFolder() override { return config_.userFolder; }
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override { host_.show(form, config_.screen); }
-    void closeForm(Form& form) override { host_.close(form); }
-    // The program ends if no form is open.
-    void entryReturned() override;
 
     // FormObserver
     void elementChanged(Element& element, Change what) override;
@@ -94,14 +96,12 @@ public:
     void endTurn();
 
     std::int64_t elapsed() const { return elapsed_; }
-    bool ended() const { return host_.ended(); }
     // The events recorded while no `onEvent` was set.
     const std::vector<Json>& events() const { return events_; }
     // Takes each event as it is recorded (fixturesim prints them), in place of events().
     std::function<void(const Json&)> onEvent;
     // Count of ShowCursor calls: the display count (starts at 0, visible while >= 0).
     int cursorCount() const { return cursorCount_; }
-    const std::vector<Form*>& openForms() const { return host_.openForms(); }
     // Makes another program hold an instance lock, or let it go.
     void setLockHeldElsewhere(const std::string& name, bool held);
     // The instance locks this program holds.
@@ -114,6 +114,10 @@ public:
     std::string lastError() const { return lastError_; }
     // The owner form of the latest shell open (nullptr before any).
     const Form* lastShellOwner() const { return lastShellOwner_; }
+    // The person will press `answer` in the next message box not yet scripted.
+    void answerNextBox(BoxAnswer answer) { config_.answers.push_back(answer); }
+    // The owner form of the latest message box (nullptr before any, or when it had none).
+    const Form* lastBoxOwner() const { return lastBoxOwner_; }
 
 private:
     struct Due {
@@ -127,6 +131,10 @@ private:
         std::string text;
     };
 
+    // Platform
+    BoxAnswer showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                             MessageBoxStyle style) override;
+    void settle() override { endTurn(); }
     // FormWindows
     void openWindow(Form& form) override;
     void closingWindow(Form& form) override;
@@ -146,14 +154,15 @@ private:
     std::uint64_t seq_ = 0;
     std::map<Timer*, Due> due_;
     std::vector<Action> actions_;
-    FormHost host_{*this};
     std::vector<Json> events_;
     // Visibility within the current turn: elements in order of first change, with the
     // visibility they had when the turn began.
     std::vector<std::pair<Element*, bool>> turnVisibility_;
-    bool messageShownThisTurn_ = false;
+    // A live element was shown in the current turn (a new message).
+    bool liveShownThisTurn_ = false;
     std::string lastError_;
     const Form* lastShellOwner_ = nullptr;
+    const Form* lastBoxOwner_ = nullptr;
     std::vector<std::string> locksElsewhere_;
     std::vector<std::string> locksHeld_;
 };

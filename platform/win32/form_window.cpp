@@ -9,6 +9,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32_encoding.h"
 
 namespace fs::win32 {
 
@@ -20,10 +21,6 @@ constexpr int FirstControlId = 1000;
 // group box (an etched edge, the caption breaking it): the system's own group box, themed,
 // ignores the caption's colour and font.
 bool isNative(ElementKind kind) { return kind == ElementKind::TextBox || kind == ElementKind::Button; }
-
-// A borderless form without a taskbar entry covers a screen while the saver runs (the saver
-// window, the covers of the other monitors).
-bool coversAScreen(const Form& form) { return form.borderStyle() == BorderStyle::None && !form.showInTaskbar(); }
 
 // A caption shown by a control that reads "&" as an access key, where the element wants the
 // ampersands shown as they are.
@@ -50,26 +47,23 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The system cursor for a pointer shape.
-LPCSTR cursorFor(MousePointer::Shape shape) {
-    switch (shape) {
-    case MousePointer::Cross: return IDC_CROSS;
-    case MousePointer::IBeam: return IDC_IBEAM;
-    case MousePointer::Icon: return IDC_ICON;
-    case MousePointer::SizeAll: return IDC_SIZEALL;
-    case MousePointer::SizeNESW: return IDC_SIZENESW;
-    case MousePointer::SizeNS: return IDC_SIZENS;
-    case MousePointer::SizeNWSE: return IDC_SIZENWSE;
-    case MousePointer::SizeWE: return IDC_SIZEWE;
-    case MousePointer::UpArrow: return IDC_UPARROW;
-    case MousePointer::Hourglass: return IDC_WAIT;
-    case MousePointer::NoDrop: return IDC_NO;
-    case MousePointer::ArrowHourglass: return IDC_APPSTARTING;
-    case MousePointer::ArrowQuestion: return IDC_HELP;
-    case MousePointer::Hand: return IDC_HAND;
-    case MousePointer::Default:
-    case MousePointer::Arrow:
-    case MousePointer::SizeAllArrows: break;
+// The system's cursor of each pointer.
+LPCSTR cursorOf(Pointer pointer) {
+    switch (pointer) {
+    case Pointer::Arrow: return IDC_ARROW;
+    case Pointer::Cross: return IDC_CROSS;
+    case Pointer::IBeam: return IDC_IBEAM;
+    case Pointer::SizeAll: return IDC_SIZEALL;
+    case Pointer::SizeNESW: return IDC_SIZENESW;
+    case Pointer::SizeNS: return IDC_SIZENS;
+    case Pointer::SizeNWSE: return IDC_SIZENWSE;
+    case Pointer::SizeWE: return IDC_SIZEWE;
+    case Pointer::UpArrow: return IDC_UPARROW;
+    case Pointer::Wait: return IDC_WAIT;
+    case Pointer::NoDrop: return IDC_NO;
+    case Pointer::ArrowWait: return IDC_APPSTARTING;
+    case Pointer::ArrowQuestion: return IDC_HELP;
+    case Pointer::Hand: return IDC_HAND;
     }
     return IDC_ARROW;
 }
@@ -91,7 +85,7 @@ bool highContrastOn() {
 void useHighContrast(const bool* on) { givenHighContrast = on; }
 
 COLORREF toColorRef(Colour colour) {
-    if (colour.system >= 0) return GetSysColor(colour.system);
+    if (colour.system != SystemColour::None) return GetSysColor(win32ColourIndex(colour.system));
     return RGB(colour.r, colour.g, colour.b);
 }
 
@@ -131,17 +125,19 @@ void FormWindow::show() {
     createWindow();
     form_.addObserver(this);
     createControls();
-    placeWindow();
+    place();
     layoutControls();
     updateTooltips();
     rememberShownRects();
     startTimers();
-    const bool fullScreen = form_.borderStyle() == BorderStyle::None && form_.windowState() == WindowState::Maximised;
-    int command = SW_SHOWNORMAL;
-    if (form_.windowState() == WindowState::Maximised && !fullScreen) command = SW_SHOWMAXIMIZED;
+    // A cover of another monitor shows without taking the keys from the window that has them.
+    const bool activate = !form_.coversMonitor();
+    int command = activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
+    if (form_.windowState() == WindowState::Maximised && !form_.fillsPrimaryScreen()) command = SW_SHOWMAXIMIZED;
     if (form_.windowState() == WindowState::Minimised) command = SW_SHOWMINIMIZED;
     ShowWindow(hwnd_, command);
     UpdateWindow(hwnd_);
+    if (!activate) return;
     SetForegroundWindow(hwnd_);
     // The first control that takes the focus has it, as in a dialog.
     for (const Control& c : controls_) {
@@ -172,7 +168,7 @@ void FormWindow::createWindow() {
     }
     if (!form_.showInTaskbar()) exStyle |= WS_EX_TOOLWINDOW;
     // A form that covers a screen stays above the other windows.
-    if (coversAScreen(form_)) exStyle |= WS_EX_TOPMOST;
+    if (form_.coversScreen()) exStyle |= WS_EX_TOPMOST;
     // Created where it will stand, so it starts on its own monitor and at that monitor's DPI.
     const int desktop = platform_.layoutDpi();
     hwnd_ = CreateWindowExW(exStyle, ClassName, fromWindows1252(form_.caption()).c_str(), style, twipsToPixels(form_.left(), desktop),
@@ -193,15 +189,14 @@ void FormWindow::createWindow() {
                                GetModuleHandleA(nullptr), nullptr);
 }
 
-void FormWindow::placeWindow() {
+void FormWindow::place() {
+    if (closed_ || !hwnd_) return;
     syncing_ = true;
-    if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
-        // The whole primary screen, taskbar included.
-        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    } else if (form_.borderStyle() == BorderStyle::None) {
+    if (form_.borderStyle() == BorderStyle::None) {
         // A borderless window stands on the desktop as given, in desktop twips (the layout
-        // DPI), so a window given a monitor's rectangle covers that monitor exactly.
+        // DPI), so a window given a monitor's rectangle covers that monitor exactly, and one
+        // that fills the primary screen (the host gave it the screen's size) covers it whole,
+        // taskbar included.
         const int desktop = platform_.layoutDpi();
         const int left = twipsToPixels(form_.left(), desktop), top = twipsToPixels(form_.top(), desktop);
         SetWindowPos(hwnd_, nullptr, left, top, twipsToPixels(form_.left() + form_.width(), desktop) - left,
@@ -411,10 +406,12 @@ void FormWindow::rememberShownRects() {
 void FormWindow::formChanged(Form&, Change what) {
     if (closed_ || !hwnd_ || syncing_) return;
     if (what == Change::Text) SetWindowTextW(hwnd_, fromWindows1252(form_.caption()).c_str());
-    if (what == Change::Position || what == Change::Size || what == Change::Other) placeWindow();
+    if (what == Change::Position || what == Change::Size || what == Change::Other) place();
     rememberShownRects();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
+
+void FormWindow::formDestroyed(Form&) { platform_.formGone(form_); }
 
 PointF FormWindow::toTwips(LPARAM lParam) const {
     return PointF{pixelsToTwips(GET_X_LPARAM(lParam), dpi_), pixelsToTwips(GET_Y_LPARAM(lParam), dpi_)};
@@ -433,15 +430,9 @@ void FormWindow::drawElement(HDC dc, const Element& e) {
     case ElementKind::Picture:
         platform_.images().draw(dc, e.image(), r);
         break;
-    case ElementKind::Label: {
-        TextLayout layout;
-        layout.alignment = e.alignment();
-        // A label of fixed size wraps its words within its box; an autosized one keeps its lines.
-        layout.wordWrap = e.wordWrap() || !e.autoSize();
-        layout.accessKeys = e.accessKeys();
-        drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), r, layout);
+    case ElementKind::Label:
+        drawText(dc, platform_.fonts(), e.font(), dpi_, toColorRef(e.foreColour()), e.text(), r, layoutOf(e));
         break;
-    }
     case ElementKind::Frame: {
         HGDIOBJ old = SelectObject(dc, platform_.fonts().get(e.font(), dpi_));
         TEXTMETRICA metrics{};
@@ -491,9 +482,36 @@ void FormWindow::paint(HDC dc, const RECT& client) {
     }
 }
 
-void FormWindow::setCursorFor(PointF at) {
-    const Element* e = form_.hitTest(at);
-    SetCursor(LoadCursorA(nullptr, cursorFor(e ? e->mousePointer() : MousePointer::Default)));
+TextLayout FormWindow::layoutOf(const Element& label) {
+    TextLayout layout;
+    layout.alignment = label.alignment();
+    layout.wordWrap = label.wraps();
+    layout.accessKeys = label.accessKeys();
+    return layout;
+}
+
+void FormWindow::setCursorFor(PointF at) { SetCursor(LoadCursorA(nullptr, cursorOf(form_.pointerAt(at)))); }
+
+void FormWindow::dpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    if (form_.borderStyle() == BorderStyle::None) {
+        // The layout DPI may have changed with it: the screen is measured anew in twips, a form
+        // that fills it takes its new size, and the form lays itself out on it again.
+        const double width = form_.width(), height = form_.height();
+        platform_.monitorsChangedNow();
+        if (closed_) return;  // the change took this form away
+        place();
+        if (form_.width() != width || form_.height() != height) form_.deliverResize();
+        if (closed_) return;
+    } else {
+        SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const Control& c : controls_) applyFont(c);
+    layoutControls();
+    updateTooltips();
+    rememberShownRects();
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -563,16 +581,14 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         pressed_ = false;
         return 0;
-    case WM_MOUSEMOVE: {
-        int button = 0;
-        if (wParam & MK_LBUTTON) button |= 1;
-        if (wParam & MK_RBUTTON) button |= 2;
-        if (wParam & MK_MBUTTON) button |= 4;
-        form_.deliverMouseMove(toTwips(lParam), button, shiftState());
+    case WM_MOUSEMOVE:
+        form_.deliverMouseMove(toTwips(lParam), buttonsOfMouseFlags(wParam), modifiersHeld());
         return 0;
-    }
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
+        // Over the window or one of its controls (which ask their parent first): the pointer of
+        // what lies there, a text box's own I-beam included, unless it was set to another.
+        if (LOWORD(lParam) == HTCLIENT &&
+            (reinterpret_cast<HWND>(wParam) == hwnd_ || IsChild(hwnd_, reinterpret_cast<HWND>(wParam)))) {
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);
@@ -625,13 +641,11 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         form_.deliverCloseRequest();
         return 0;
     case WM_DISPLAYCHANGE:
-        // Sent to every top-level window; the maximised one (the saver) answers for the program:
-        // it takes the primary screen again, then the portable code covers what is there now.
-        if (form_.windowState() == WindowState::Maximised && form_.borderStyle() == BorderStyle::None) {
-            placeWindow();
-            platform_.fitMaximised();
-            if (platform_.onMonitorsChanged) platform_.onMonitorsChanged();
-        }
+        // Sent to every top-level window: the program takes the change once.
+        platform_.monitorsReported(hwnd_);
+        return 0;
+    case MonitorsSettled:
+        platform_.monitorsSettled();
         return 0;
     case WM_ACTIVATEAPP:
         // Activation went to another program's window.
@@ -639,7 +653,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         // A running saver is not replaced by the one the system would start after a while.
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE && coversAScreen(form_)) return 0;
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE && form_.coversScreen()) return 0;
         break;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -647,26 +661,9 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         for (const Control& c : controls_) InvalidateRect(c.hwnd, nullptr, TRUE);
         InvalidateRect(hwnd_, nullptr, FALSE);
         break;
-    case WM_DPICHANGED: {
-        dpi_ = HIWORD(wParam);
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        if (form_.borderStyle() == BorderStyle::None) {
-            const double width = form_.width(), height = form_.height();
-            placeWindow();
-            if (form_.windowState() == WindowState::Maximised) platform_.fitMaximised();
-            // A screen measured anew in twips: the form lays itself out on it again.
-            if (form_.width() != width || form_.height() != height) form_.deliverResize();
-        } else {
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        for (const Control& c : controls_) applyFont(c);
-        layoutControls();
-        updateTooltips();
-        rememberShownRects();
-        InvalidateRect(hwnd_, nullptr, FALSE);
+    case WM_DPICHANGED:
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    }
     default:
         break;
     }

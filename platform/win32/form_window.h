@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_headers.h"
 
 namespace fs::win32 {
@@ -30,6 +31,8 @@ public:
     HWND tooltips() const { return tooltip_; }
 
     void show();
+    // Puts the window where the form stands, at the form's size (after the host refitted it).
+    void place();
     // Stops the timers, lets go of the form and destroys the window. The object stays until
     // the platform reaps it, since this may run inside one of the window's own messages.
     void close();
@@ -44,9 +47,15 @@ public:
     void elementChanged(Element& element, Change what) override;
     void timerChanged(Timer& timer) override;
     void formChanged(Form& form, Change what) override;
+    // The form goes while its window is open: the window goes with it.
+    void formDestroyed(Form& form) override;
 
     static void registerClass();
     static constexpr const wchar_t* ClassName = L"FixtureSaverForm";
+    // Posted behind the system's reports of a monitor change: the burst is over.
+    static constexpr UINT MonitorsSettled = WM_APP + 1;
+    // How a label's text is laid out when drawn: its alignment, wrapping and access keys.
+    static TextLayout layoutOf(const Element& label);
 
 private:
     struct Control {
@@ -59,7 +68,6 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createWindow();
-    void placeWindow();
     void createControls();
     // With `changed`, only the controls and tooltips of that element and what it holds.
     void layoutControls(const Element* changed = nullptr);
@@ -81,6 +89,8 @@ private:
     void startTimers();
     void stopTimers();
     void setCursorFor(PointF at);
+    // A DPI change: borderless windows stand in desktop pixels and take the screen anew.
+    void dpiChanged(int dpi, const RECT& suggested);
 
     Win32Platform& platform_;
     Form& form_;

@@ -42,7 +42,7 @@ const char* fallbackFace(FontCache& fonts) {
 // A text in a symbol font that the system lacks, or with a character the font has no glyph
 // for, goes as Unicode in a font that has the symbols. The font is selected into `dc`.
 bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string& text) {
-    if (!isSymbolFont(font.name)) return false;
+    if (!font.isSymbol()) return false;
     if (!fonts.hasFace(font.name)) return true;
     if (text.empty()) return false;
     const std::wstring wide = textForFont(font, text);
@@ -55,13 +55,14 @@ bool needsStandIn(HDC dc, FontCache& fonts, const Font& font, const std::string&
     return false;
 }
 
+// A symbol without a stand-in keeps its own code, which the stand-in font shows as a missing
+// glyph: the code page's letter of the same byte would read as text that is not there.
 std::wstring fallbackText(const Font& font, const std::string& text) {
     std::wstring out;
     for (char c : text) {
         const auto code = static_cast<unsigned char>(c);
         const std::wstring symbol = symbolFallback(font.name, code);
-        if (!symbol.empty()) out += symbol;
-        else out += static_cast<wchar_t>(code);
+        out += symbol.empty() ? textForFont(font, std::string(1, c)) : symbol;
     }
     return out;
 }
@@ -88,7 +89,7 @@ std::string toWindows1252(const std::wstring& text) {
 }
 
 std::wstring textForFont(const Font& font, const std::string& text) {
-    if (!isSymbolFont(font.name)) return fromWindows1252(text);
+    if (!font.isSymbol()) return fromWindows1252(text);
     // A symbol font's codes are its glyphs, at U+F020..U+F0FF; controls below a blank stay.
     std::wstring wide;
     for (char c : text) {
@@ -101,11 +102,6 @@ std::wstring textForFont(const Font& font, const std::string& text) {
 int twipsToPixels(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 double pixelsToTwips(int pixels, int dpi) { return pixels * 1440.0 / dpi; }
-
-bool isSymbolFont(const std::string& name) {
-    const std::string n = lower(name);
-    return n == "wingdings" || n == "symbol" || n == "webdings" || n == "wingdings 2" || n == "wingdings 3";
-}
 
 std::wstring symbolFallback(const std::string& fontName, unsigned char code) {
     if (lower(fontName) != "wingdings") return {};
@@ -133,7 +129,7 @@ bool FontCache::hasFace(const std::string& name) {
 }
 
 HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
-    const bool fallback = standIn || (isSymbolFont(font.name) && !hasFace(font.name));
+    const bool fallback = standIn || (font.isSymbol() && !hasFace(font.name));
     const std::string face = fallback ? fallbackFace(*this) : font.name;
     // Sizes in points to a hundredth, the finest step the portable code uses.
     const int centiPoints = static_cast<int>(std::lround(font.size * 100));
@@ -152,7 +148,7 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     lf.lfHeight = -std::max(1L, std::lround(font.size * dpi / 72.0));
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = font.underline ? TRUE : FALSE;
-    lf.lfCharSet = static_cast<BYTE>(isSymbolFont(face) ? SYMBOL_CHARSET : DEFAULT_CHARSET);
+    lf.lfCharSet = static_cast<BYTE>(!fallback && font.isSymbol() ? SYMBOL_CHARSET : DEFAULT_CHARSET);
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;
     lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
@@ -161,39 +157,36 @@ HFONT FontCache::get(const Font& font, int dpi, bool standIn) {
     return created;
 }
 
+DrawnText drawnCharacters(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text) {
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    const bool standIn = needsStandIn(dc, fonts, font, text);
+    SelectObject(dc, old);
+    return DrawnText{standIn ? fallbackText(font, text) : textForFont(font, text), standIn};
+}
+
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
               RECT rect, const TextLayout& layout) {
-    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
+    const DrawnText drawn = drawnCharacters(dc, fonts, font, dpi, text);
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi, drawn.standIn));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    const UINT flags = drawFlags(layout);
-    if (needsStandIn(dc, fonts, font, text)) {
-        SelectObject(dc, fonts.get(font, dpi, true));
-        std::wstring wide = fallbackText(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
-    } else {
-        const std::wstring wide = textForFont(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
-    }
+    DrawTextW(dc, drawn.characters.c_str(), static_cast<int>(drawn.characters.size()), &rect, drawFlags(layout));
     SelectObject(dc, old);
 }
 
 SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text) {
-    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
     RECT r{0, 0, 0, 0};
     const UINT flags = drawFlags(TextLayout{}) | DT_CALCRECT;
     if (text.empty()) {
         // An empty label is one line high, as the system's labels are.
+        HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi));
         DrawTextW(dc, L" ", 1, &r, flags);
-        r.right = 0;
-    } else if (needsStandIn(dc, fonts, font, text)) {
-        SelectObject(dc, fonts.get(font, dpi, true));
-        std::wstring wide = fallbackText(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
-    } else {
-        const std::wstring wide = textForFont(font, text);
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
+        SelectObject(dc, old);
+        return SIZE{0, r.bottom - r.top};
     }
+    const DrawnText drawn = drawnCharacters(dc, fonts, font, dpi, text);
+    HGDIOBJ old = SelectObject(dc, fonts.get(font, dpi, drawn.standIn));
+    DrawTextW(dc, drawn.characters.c_str(), static_cast<int>(drawn.characters.size()), &r, flags);
     SelectObject(dc, old);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }

@@ -20,12 +20,9 @@ double pixelsToTwips(int pixels, int dpi);
 // that code page explicitly. A character the code page lacks comes back as "?".
 std::wstring fromWindows1252(const std::string& text);
 std::string toWindows1252(const std::wstring& text);
-// A text in `font` as drawn: Windows-1252, or a symbol font's own character codes.
+// A text in `font` as drawn: Windows-1252, or a symbol font's own character codes (a symbol
+// face is drawn with the symbol character set).
 std::wstring textForFont(const Font& font, const std::string& text);
-
-// True for fonts whose characters are symbols (Wingdings, Symbol, Webdings): they are drawn
-// with the symbol character set.
-bool isSymbolFont(const std::string& name);
 
 // Creates each font once per DPI and keeps it until the cache goes.
 class FontCache {
@@ -59,6 +56,14 @@ struct TextLayout {
 // the font lacks, are drawn as the nearest Unicode symbols in a font that has them.
 void drawText(HDC dc, FontCache& fonts, const Font& font, int dpi, COLORREF colour, const std::string& text,
               RECT rect, const TextLayout& layout);
+
+// The characters drawText draws for `text` in `font`: the text as textForFont gives it, or,
+// where the symbol font or one of its glyphs is missing, the stand-ins in the stand-in font.
+struct DrawnText {
+    std::wstring characters;
+    bool standIn = false;
+};
+DrawnText drawnCharacters(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text);
 
 // The size in pixels that `text` takes on one line per text line, drawn as drawText draws it.
 SIZE measureTextPixels(HDC dc, FontCache& fonts, const Font& font, int dpi, const std::string& text);

@@ -1,25 +1,18 @@
 #include "platform/win32/paths.h"
 
+#include "platform/unicode.h"
 #include "platform/win32/win32_headers.h"
 
 namespace fs::win32 {
 
+// wchar_t is UTF-16 on Windows, so the port's conversion serves the system's names as they are.
 std::wstring widePath(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
+    const std::u16string wide = utf16OfUtf8(utf8);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string pathText(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
-    return utf8;
+    return utf8OfUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 std::wstring modulePath() {

@@ -1,5 +1,6 @@
 // Paths between the portable code, which holds them as UTF-8 text, and the system's UTF-16 names:
-// converted directly, never through the ANSI code page, which cannot spell every name.
+// converted directly by the port's one conversion (platform/unicode), never through the ANSI code
+// page, which cannot spell every name. An ill-formed part or a lone surrogate becomes U+FFFD.
 #pragma once
 
 #include <string>

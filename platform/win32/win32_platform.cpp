@@ -11,20 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/unicode.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/paths.h"
+#include "platform/win32_encoding.h"
 
 #include "identity_values.h"
 
 namespace fs::win32 {
 
-int shiftState() {
-    int shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= 1;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= 2;
-    if (GetKeyState(VK_MENU) < 0) shift |= 4;
-    return shift;
+Modifiers modifiersHeld() {
+    return Modifiers{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+}
+
+Key keyOfVirtualKey(WPARAM virtualKey) {
+    if (virtualKey == VK_RETURN) return Key::Return;
+    if (virtualKey == VK_ESCAPE) return Key::Escape;
+    return Key::Other;
+}
+
+MouseButtons buttonsOfMouseFlags(WPARAM flags) {
+    return MouseButtons{(flags & MK_LBUTTON) != 0, (flags & MK_RBUTTON) != 0, (flags & MK_MBUTTON) != 0};
 }
 
 Win32Platform::Win32Platform() {
@@ -37,6 +45,11 @@ Win32Platform::Win32Platform() {
 
 Win32Platform::~Win32Platform() {
     for (auto& w : windows_) w->close();
+    // The end's quit message, where nothing took it, would end the next loop on this thread
+    // (a box shown by a later platform, as the tests make one after another).
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     if (comReady_) CoUninitialize();
 }
 
@@ -93,15 +106,21 @@ SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
     return SizeF{pixelsToTwips(size.cx, dpi), pixelsToTwips(size.cy, dpi)};
 }
 
-int Win32Platform::messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) {
+BoxAnswer Win32Platform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                                        MessageBoxStyle style) {
     // Owned by the form in front, so the box stays above it and blocks it.
-    return MessageBoxW(frontWindow(), fromWindows1252(text).c_str(), fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
+    const int code = MessageBoxW(owner ? windowOf(*owner) : nullptr, fromWindows1252(text).c_str(),
+                                 fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
+    // No button of the box answered where the program ended while it showed: the end took the
+    // box down with its owner.
+    const std::optional<BoxAnswer> answer = boxAnswerOfWin32Code(code);
+    if (!answer || !offers(style.buttons, *answer)) return answerThatGoesNoFurther(style.buttons);
+    return *answer;
 }
 
 HWND Win32Platform::frontWindow() const {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-        if (!(*it)->closed() && IsWindowVisible((*it)->hwnd())) return (*it)->hwnd();
-    return nullptr;
+    const Form* front = frontForm();
+    return front ? windowOf(*front) : nullptr;
 }
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
@@ -154,12 +173,6 @@ bool Win32Platform::takeInstanceLock(const std::string& name) {
     return true;
 }
 
-void Win32Platform::exitProcess() {
-    // ShowCursor and every other call before this one have finished: nothing is pending.
-    GdiFlush();
-    ExitProcess(0);
-}
-
 LocalDateTime Win32Platform::now() {
     SYSTEMTIME t;
     GetLocalTime(&t);
@@ -173,10 +186,7 @@ std::string userLocaleText(LCTYPE type) {
     wchar_t buffer[96] = {};  // LOCALE_SSHORTDATE and LOCALE_SSHORTTIME hold at most 80 characters
     const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, static_cast<int>(std::size(buffer)));
     if (n <= 1) return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, buffer, n - 1, text.data(), bytes, nullptr, nullptr);
-    return text;
+    return utf8OfUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<std::size_t>(n - 1)));
 }
 
 }  // namespace
@@ -243,7 +253,43 @@ void Win32Platform::closeWindow(Form& form) {
         if (&w->form() == &form) w->close();
 }
 
-void Win32Platform::endLoop() { PostQuitMessage(0); }
+void Win32Platform::formGone(Form& form) {
+    forgetForm(form);
+    for (auto& w : windows_)
+        if (&w->form() == &form) w->close();
+}
+
+void Win32Platform::refitWindow(Form& form) {
+    if (FormWindow* w = formWindow(form)) w->place();
+}
+
+// The loops leave once the message in hand is handled; nothing of the program runs after it:
+// the windows go now, their timers with them, and the quit ends a box or a move loop that
+// may be running underneath. What was drawn is flushed, and ShowCursor has taken effect
+// already (it counts at the call), so the pointer stands as the program left it.
+void Win32Platform::endLoop() {
+    GdiFlush();
+    for (auto& w : windows_) w->close();
+    PostQuitMessage(0);
+}
+
+void Win32Platform::monitorsReported(HWND from) {
+    if (monitorsPending_) return;
+    monitorsPending_ = true;
+    // Behind the reports the system is sending now: it comes back once they are all handled.
+    PostMessageW(from, FormWindow::MonitorsSettled, 0, 0);
+}
+
+void Win32Platform::monitorsSettled() {
+    if (!monitorsPending_) return;
+    monitorsPending_ = false;
+    monitorsChanged();
+}
+
+void Win32Platform::monitorsChangedNow() {
+    monitorsPending_ = false;
+    monitorsChanged();
+}
 
 void Win32Platform::reapClosed() {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& w) { return w->closed(); }),
@@ -257,7 +303,7 @@ bool Win32Platform::deliver(MSG& msg) {
     if (window) {
         Form& form = window->form();
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            form.deliverKey(static_cast<int>(msg.wParam), shiftState(), 0);
+            form.deliverKey(keyOfVirtualKey(msg.wParam), modifiersHeld(), 0);
         } else if (msg.message == WM_CHAR) {
             // A Unicode window's characters are UTF-16; the form's are Windows-1252 codes.
             const std::string code = toWindows1252(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
@@ -273,7 +319,7 @@ bool Win32Platform::deliver(MSG& msg) {
 
 int Win32Platform::runMessageLoop() {
     MSG msg;
-    while (!host_.ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (!ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         deliver(msg);
         reapClosed();
     }
@@ -284,7 +330,7 @@ int Win32Platform::runMessageLoop() {
 void Win32Platform::pumpFor(int ms) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
     MSG msg;
-    while (!host_.ended()) {
+    while (!ended()) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/form_host.h"
 #include "platform/platform.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/images.h"
@@ -25,7 +24,7 @@ struct MonitorArea {
 // `primaryScreen` (twips) stands in for a primary the list lacks.
 std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int dpi, SizeF primaryScreen);
 
-class Win32Platform final : public Platform, private FormWindows {
+class Win32Platform final : public Platform {
 public:
     Win32Platform();
     ~Win32Platform() override;
@@ -35,14 +34,12 @@ public:
     SizeF screenSizeTwips() override;
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
-    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
     bool topLevelWindowExists(const std::string& caption) override;
     // A named mutex in the session's namespace, kept until the process ends.
     bool takeInstanceLock(const std::string& name) override;
-    void exitProcess() override;
     LocalDateTime now() override;
     ShortDateForm shortDateForm() override;
     ShortTimeForm shortTimeForm() override;
@@ -50,21 +47,27 @@ public:
     // The user's roaming application data folder, the publisher's folder and the product's.
     std::string userSettingsFolder() override;
     SizeF imageSizeTwips(const std::string& image) override;
-    void showForm(Form& form) override { host_.show(form, screenSizeTwips()); }
-    void closeForm(Form& form) override { host_.close(form); }
-    void entryReturned() override { host_.entryReturned(); }
-    // The screen changed its size or scale: every maximised form takes the primary screen again.
-    void fitMaximised() { host_.fitMaximised(screenSizeTwips()); }
+
     // Delivers messages until the program ends; returns the exit code.
     int runMessageLoop();
     // Delivers messages for about `ms` milliseconds, or until the program ends (for tests).
     void pumpFor(int ms);
-    bool ended() const { return host_.ended(); }
+
+    // The system reported that the monitors changed (it tells every top-level window, `from`
+    // among them): the change is taken once, when the burst of reports is over.
+    void monitorsReported(HWND from);
+    // The burst is over (our own message, posted behind the reports, came back).
+    void monitorsSettled();
+    // A window's DPI changed: the change is taken now, so the window lays out at its new size
+    // before it paints again.
+    void monitorsChangedNow();
+
+    // A form went away while its window was open: the window goes, and the form is dropped
+    // from the open ones without closing.
+    void formGone(Form& form);
 
     // The native window of an open form, or nullptr.
     HWND windowOf(const Form& form) const;
-    // The last visible window of ours, the owner of boxes and prompts; none when nothing shows.
-    HWND frontWindow() const;
     FormWindow* formWindow(const Form& form) const;
 
     FontCache& fonts() { return fonts_; }
@@ -74,12 +77,18 @@ public:
     // the system DPI, which keeps its sign-in value after the scale or the primary changes.
     int layoutDpi() const;
 
+protected:
+    BoxAnswer showMessageBox(const Form* owner, const std::string& text, const std::string& title,
+                             MessageBoxStyle style) override;
+
 private:
-    // FormWindows
     void openWindow(Form& form) override;
     void closeWindow(Form& form) override;
+    void refitWindow(Form& form) override;
     void endLoop() override;
 
+    // The window of the form in front, which owns boxes and prompts; none when no form is open.
+    HWND frontWindow() const;
     bool deliver(MSG& msg);
     FormWindow* windowFor(HWND hwnd) const;
     void reapClosed();
@@ -87,12 +96,16 @@ private:
     FontCache fonts_;
     ImageStore images_;
     std::vector<std::unique_ptr<FormWindow>> windows_;
-    FormHost host_{*this};
     bool comReady_ = false;
+    bool monitorsPending_ = false;
     std::vector<std::string> instanceLocks_;  // their mutexes stay open until the process ends
 };
 
-// VB's shift state of the keyboard: 1 Shift, 2 Ctrl, 4 Alt.
-int shiftState();
+// The modifier keys held now, as the keyboard's state stands for the message being handled.
+Modifiers modifiersHeld();
+// A virtual key as the port knows keys: Return and Escape, every other key Other.
+Key keyOfVirtualKey(WPARAM virtualKey);
+// The mouse buttons a pointer message says are down (its MK_ flags).
+MouseButtons buttonsOfMouseFlags(WPARAM flags);
 
 }  // namespace fs::win32

@@ -29,6 +29,14 @@ TEST(ReadDate, ReadsTheRegionalOrderWithAnyOfItsSeparators) {
         {DateOrder::DMY, "1/1/00", {2000, 1, 1}},       {DateOrder::DMY, "1/1/29", {2029, 1, 1}},
         {DateOrder::DMY, "1/1/30", {1930, 1, 1}},       {DateOrder::DMY, "1/1/99", {1999, 1, 1}},
         {DateOrder::DMY, "29/02/2028", {2028, 2, 29}},  {DateOrder::DMY, "29/02/2000", {2000, 2, 29}},
+        // 2000 divides by 400 and is a leap year; the days around 1900's and 2100's missing
+        // 29 February are read, and so are years that divide by 4 next to those centuries.
+        {DateOrder::MDY, "02/29/2000", {2000, 2, 29}},  {DateOrder::YMD, "2000/02/29", {2000, 2, 29}},
+        {DateOrder::DMY, "29/02/00", {2000, 2, 29}},
+        {DateOrder::DMY, "28/02/1900", {1900, 2, 28}},  {DateOrder::DMY, "01/03/1900", {1900, 3, 1}},
+        {DateOrder::MDY, "02/28/2100", {2100, 2, 28}},  {DateOrder::YMD, "2100/03/01", {2100, 3, 1}},
+        {DateOrder::DMY, "29/02/1904", {1904, 2, 29}},  {DateOrder::MDY, "02/29/2096", {2096, 2, 29}},
+        {DateOrder::YMD, "2104/02/29", {2104, 2, 29}},  {DateOrder::DMY, "29/02/1896", {1896, 2, 29}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readDate(c.text, c.order), c.date) << orderName(c.order) << " \"" << c.text << "\"";
@@ -55,6 +63,9 @@ TEST(ReadDate, ReadsIsoAndMonthNamesUnderEveryOrder) {
         {"Saturday, January 16, 2027", {2027, 1, 16}},
         {"  16   January   2027  ", {2027, 1, 16}},
         {"Tuesday 29 February 2028", {2028, 2, 29}},
+        {"2000-02-29", {2000, 2, 29}},
+        {"29 February 2000", {2000, 2, 29}},
+        {"Feb 29, 2000", {2000, 2, 29}},
     };
     for (DateOrder order : kOrders)
         for (const Case& c : cases)
@@ -69,10 +80,24 @@ TEST(ReadDate, RejectsImpossibleDatesAndOtherForms) {
         "Friday 16 January 2027",  // 16 January 2027 is a Saturday
         "Someday 16 January 2027", "Saturday16 January 2027", "January 2027", "16 January", "2027",
         "16,01,2027", "16:01:2027", "\xA3" "16/01/2027", "16/01/2027 15:00", "2027.01.16.", "16 January, 2027",
-        "Jan. 16, 2027", "Saturday", "0000-01-01"};
+        "Jan. 16, 2027", "Saturday", "0000-01-01",
+        // A century is a leap year only when it divides by 400.
+        "1900-02-29", "2100-02-29", "29 February 1900", "29 February 2100", "Feb 29, 1900", "Feb 29, 2100"};
     for (DateOrder order : kOrders)
         for (const char* text : everywhere)
             EXPECT_FALSE(readDate(text, order).has_value()) << orderName(order) << " \"" << text << "\"";
+
+    // The same century days in each order's own numeric form: 1900 and 2100 have no 29 February.
+    const struct {
+        DateOrder order;
+        const char* text;
+    } centuries[] = {
+        {DateOrder::DMY, "29/02/1900"}, {DateOrder::DMY, "29/02/2100"}, {DateOrder::DMY, "29.2.2100"},
+        {DateOrder::MDY, "02/29/1900"}, {DateOrder::MDY, "02/29/2100"}, {DateOrder::MDY, "2-29-2100"},
+        {DateOrder::YMD, "1900/02/29"}, {DateOrder::YMD, "2100/02/29"}, {DateOrder::YMD, "2100.2.29"},
+    };
+    for (const auto& c : centuries)
+        EXPECT_FALSE(readDate(c.text, c.order).has_value()) << orderName(c.order) << " \"" << c.text << "\"";
 
     // A date in one order is no date in another.
     EXPECT_FALSE(readDate("16/01/2027", DateOrder::MDY).has_value());

@@ -7,7 +7,7 @@
 #include "database/loader.h"
 #include "database_text.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "startup/settings_files.h"
 #include "support/temp_folder.h"
 
@@ -401,15 +401,11 @@ public:
     ListedClockPlatform(sim::SimPlatform& base, std::vector<LocalDateTime> times) : base_(base), times_(std::move(times)) {}
     SizeF measureText(const Font& f, const std::string& t) override { return base_.measureText(f, t); }
     SizeF screenSizeTwips() override { return base_.screenSizeTwips(); }
-    int messageBox(const std::string& text, const std::string& title, MessageBoxStyle style) override {
-        return base_.messageBox(text, title, style);
-    }
     void shellOpen(const Form* owner, const std::string& address) override { base_.shellOpen(owner, address); }
     ProgramStart startProgram(const std::string& path) override { return base_.startProgram(path); }
     void showCursor(bool show) override { base_.showCursor(show); }
     bool topLevelWindowExists(const std::string& caption) override { return base_.topLevelWindowExists(caption); }
     bool takeInstanceLock(const std::string& name) override { return base_.takeInstanceLock(name); }
-    void exitProcess() override { base_.exitProcess(); }
     LocalDateTime now() override {
         ++readings;
         return times_.at(std::min(static_cast<std::size_t>(readings - 1), times_.size() - 1));
@@ -418,13 +414,18 @@ public:
     ShortTimeForm shortTimeForm() override { return base_.shortTimeForm(); }
     std::string programFolder() override { return base_.programFolder(); }
     SizeF imageSizeTwips(const std::string& image) override { return base_.imageSizeTwips(image); }
-    void showForm(Form& form) override { base_.showForm(form); }
-    void closeForm(Form& form) override { base_.closeForm(form); }
-    void entryReturned() override { base_.entryReturned(); }
 
     int readings = 0;
 
 private:
+    BoxAnswer showMessageBox(const Form*, const std::string& text, const std::string& title,
+                             MessageBoxStyle style) override {
+        return base_.messageBox(text, title, style);
+    }
+    void openWindow(Form&) override {}
+    void closeWindow(Form&) override {}
+    void endLoop() override {}
+
     sim::SimPlatform& base_;
     std::vector<LocalDateTime> times_;
 };

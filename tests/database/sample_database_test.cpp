@@ -7,7 +7,7 @@
 #include "database/loader.h"
 #include "database/version.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "database/version.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

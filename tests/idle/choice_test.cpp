@@ -10,6 +10,7 @@
 #include <string>
 
 #include "idle/idle_choice.h"
+#include "support/temp_folder.h"
 
 namespace fs::idle {
 namespace {
@@ -65,18 +66,9 @@ TEST(IdleChoiceNotice, OnlyWhenTheDesktopBlanksFirst) {
 
 class IdleChoiceFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/idle-choice-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    path = (folder / idleChoiceFileName()).string();
-  }
-  void TearDown() override {
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
-  }
-  std::filesystem::path folder;
-  std::string path;
+  test::TempFolder temp;
+  std::filesystem::path folder = temp.path();
+  std::string path = (folder / idleChoiceFileName()).string();
 };
 
 TEST_F(IdleChoiceFile, MissingIsTheDefaultAndASaveReadsBack) {
@@ -87,6 +79,18 @@ TEST_F(IdleChoiceFile, MissingIsTheDefaultAndASaveReadsBack) {
   EXPECT_EQ(back.waitSeconds, 9 * 60);
   // Only the choice is left in the folder: no temporary file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+TEST(IdleChoiceNoFolder, WithoutASettingsFolderNothingIsSaved) {
+  test::TempFolder working;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(working.path());
+  const bool saved = writeIdleChoice("", false, 8);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(working.path()), {}), 0)
+      << "a file was left in the working folder";
+  EXPECT_EQ(readIdleChoice("", std::nullopt).waitSeconds, 5 * 60);
 }
 
 TEST_F(IdleChoiceFile, AFailedSaveKeepsTheOldChoice) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "idle/linux/settings_places.h"
+#include "support/temp_folder.h"
 
 namespace fs::idle {
 namespace {
@@ -44,28 +45,25 @@ TEST(IdleSettingsFolder, FollowsTheBaseDirectoryRules) {
       {nullptr, "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
       {"", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
       {"relative/cfg", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},  // invalid: ignored
+      // As the saver's own rule: no absolute folder, no settings folder (and no choice file).
+      {nullptr, nullptr, ""},
+      {nullptr, "relative/home", ""},
+      {"/cfg", nullptr, "/cfg/halmoor-fc-screensaver"},
   };
   for (const Row& row : rows) {
     const ScopedEnv config("XDG_CONFIG_HOME", row.configHome);
     const ScopedEnv home("HOME", row.home);
-    EXPECT_EQ(userSettingsFolder(), row.folder) << (row.configHome ? row.configHome : "(unset)");
-    EXPECT_EQ(idleChoicePath(), row.folder + "/halmoor_idle.ini");
+    const std::string context = std::string(row.configHome ? row.configHome : "(unset)") + ", " +
+                                (row.home ? row.home : "(unset)");
+    EXPECT_EQ(userSettingsFolder(), row.folder) << context;
+    EXPECT_EQ(idleChoicePath(), row.folder.empty() ? "" : row.folder + "/halmoor_idle.ini") << context;
   }
 }
 
 class DesktopBlankDelay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("idle-places-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    path_.emplace("PATH", (folder_.string() + ":/usr/bin:/bin").c_str());
-  }
-  void TearDown() override {
-    path_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { path_.emplace("PATH", (folder_.string() + ":/usr/bin:/bin").c_str()); }
+  void TearDown() override { path_.reset(); }
   // A gsettings that answers `script` (shell) when asked for GNOME's idle-delay, and fails else.
   void fakeGsettings(const std::string& script) {
     const std::filesystem::path program = folder_ / "gsettings";
@@ -75,7 +73,8 @@ class DesktopBlankDelay : public ::testing::Test {
     ::chmod(program.c_str(), 0755);
   }
 
-  std::filesystem::path folder_;
+  test::TempFolder temp_;
+  std::filesystem::path folder_ = temp_.path();
   std::optional<ScopedEnv> path_;
 };
 

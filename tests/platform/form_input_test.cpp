@@ -34,7 +34,7 @@ protected:
         form.setSize(1000, 1000);
         form.onClick = [this] { heard.push_back("surface"); };
         form.onKeyPress = [this](int ch) { heard.push_back("press " + std::to_string(ch)); };
-        form.onKeyDown = [this](int, int) { heard.push_back("down"); };
+        form.onKeyDown = [this](Key, Modifiers) { heard.push_back("down"); };
         button.onClick = [this] { heard.push_back("button"); };
     }
     std::vector<std::string> run(const Delivery& d) {

@@ -29,10 +29,12 @@ struct RoutingForm : ::testing::Test {
         picture.move(4000, 1000);
         picture.setSize(1000, 1000);
         form.onClick = [this] { heard.push_back("form click"); };
-        form.onMouseMove = [this](int, int, double x, double y) {
+        form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) {
             heard.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
         };
-        form.onKeyDown = [this](int key, int) { heard.push_back("down " + std::to_string(key)); };
+        form.onKeyDown = [this](Key key, Modifiers) {
+            heard.push_back(key == Key::Other ? "down" : key == Key::Return ? "down return" : "down escape");
+        };
         form.onKeyPress = [this](int ch) { heard.push_back("press " + std::to_string(ch)); };
         platform.showForm(form);
     }
@@ -53,8 +55,8 @@ TEST_F(RoutingForm, ElementsSwallowClicksAndMovesWhileKeysAlwaysReachTheForm) {
     EXPECT_TRUE(heard.empty());
     form.deliverClick({500, 500});
     form.deliverMouseMove({600, 700});
-    form.deliverKey('A', 0, 'a');
-    EXPECT_EQ(heard, (std::vector<std::string>{"form click", "move 600,700", "down 65", "press 97"}));
+    form.deliverKey(Key::Other, {}, 'a');
+    EXPECT_EQ(heard, (std::vector<std::string>{"form click", "move 600,700", "down", "press 97"}));
 }
 
 TEST_F(RoutingForm, AnElementWithAHandlerGetsItsClick) {
@@ -69,16 +71,16 @@ TEST_F(RoutingForm, EscapeAndEnterPressTheirButtonsOnlyWhereSet) {
     Element& cancel = form.add(ElementKind::Button, "Cancel");
     int cancels = 0;
     cancel.onClick = [&] { ++cancels; };
-    form.deliverKey(Key::Return, 0, 13);
+    form.deliverKey(Key::Return, {}, 13);
     EXPECT_EQ(cancels, 0);
     form.cancelButton = &cancel;
-    form.deliverKey(Key::Escape, 0, 27);
+    form.deliverKey(Key::Escape, {}, 27);
     EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(RoutingForm, AKeyThatEndsTheProgramGoesNoFurther) {
-    form.onKeyDown = [this](int, int) { platform.exitProcess(); };
-    form.deliverKey('A', 0, 'a');
+    form.onKeyDown = [this](Key, Modifiers) { platform.exitProcess(); };
+    form.deliverKey(Key::Other, {}, 'a');
     EXPECT_TRUE(heard.empty());  // no key press after the end
     EXPECT_TRUE(platform.ended());
 }

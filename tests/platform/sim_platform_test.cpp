@@ -43,7 +43,7 @@ TEST_F(TimedForm, EnablingAgainRestartsTheCountdown) {
 
 TEST_F(TimedForm, ScriptedActionsComeAfterTimersDueAtTheSameTime) {
     timer("t", 1000, true);
-    form.onKeyDown = [this](int, int) { fired.push_back("key@" + std::to_string(platform.elapsed())); };
+    form.onKeyDown = [this](Key, Modifiers) { fired.push_back("key@" + std::to_string(platform.elapsed())); };
     platform.schedule(1000, "key");
     platform.showForm(form);
     platform.runUntil(1000);
@@ -65,11 +65,11 @@ TEST_F(TimedForm, ClosingTheLastFormEndsTheProgramAndStopsItsTimers) {
 
 TEST(SimPlatform, MessageBoxesTakeScriptedAnswersThenDefaults) {
     sim::SimConfig config;
-    config.answers = {6};
+    config.answers = {BoxAnswer::Yes};
     sim::SimPlatform platform(config);
-    EXPECT_EQ(platform.messageBox("q", "t", MessageStyle::QuestionYesNoFront), 6);
-    EXPECT_EQ(platform.messageBox("q", "t", MessageStyle::QuestionYesNoFront), 7);
-    EXPECT_EQ(platform.messageBox("i", "t", MessageStyle::Information), 1);
+    EXPECT_EQ(platform.messageBox("q", "t", MessageStyle::QuestionYesNoFront), BoxAnswer::Yes);
+    EXPECT_EQ(platform.messageBox("q", "t", MessageStyle::QuestionYesNoFront), BoxAnswer::No);
+    EXPECT_EQ(platform.messageBox("i", "t", MessageStyle::Information), BoxAnswer::Ok);
     EXPECT_EQ(platform.events()[0].dump(),
               R"({"t":0,"kind":"messagebox","style":65572,"title":"t","text":"q","answer":6})");
 }

@@ -299,10 +299,30 @@ TEST_F(SaverWindow, AWidthFromTheFirstCharactersNeverPassesTheWholeMeasure) {
 TEST(WingdingsSymbols, TheInstalledSymbolFontHasThePanelsSymbols) {
     const QFontMetricsF symbola(qt::toQFont(Font{"Wingdings", 48, false, false}));
     for (const char* code : {"(", ":", "\x9F"}) {
-        const QString text = qt::symbolText(code);
+        const QString text = qt::symbolText(Font{"Wingdings", 48, false, false}, code);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_NE(text.front(), QLatin1Char(code[0])) << "code " << static_cast<int>(static_cast<unsigned char>(code[0]));
         EXPECT_TRUE(symbola.inFontUcs4(text.toUcs4().front())) << text.toStdString();
+    }
+}
+
+// Every symbol face draws its codes as its own glyphs; only Wingdings, which the system lacks,
+// goes through its table of Unicode symbols. Line breaks stay line breaks in each.
+TEST(SymbolFaces, DrawTheirCodesAsTheirOwnGlyphsOrWingdingsSymbols) {
+    const struct {
+        const char* face;
+        const char* bytes;
+        std::u32string drawn;
+    } cases[] = {
+        {"Wingdings 2", "\x50\x4F", U"\uF050\uF04F"},
+        {"WEBDINGS", "a\r\nb", U"\uF061\n\uF062"},
+        {"Symbol", "\x61\xFF", U"\uF061\uF0FF"},
+        {"wingdings 3", "\r", U"\n"},
+        {"Wingdings", "\x4A\r\n\x4A", U"\u263A\n\u263A"},
+    };
+    for (const auto& c : cases) {
+        const QString text = qt::symbolText(Font{c.face, 12, false, false}, c.bytes);
+        EXPECT_EQ(text.toStdU32String(), c.drawn) << c.face;
     }
 }
 
@@ -326,8 +346,8 @@ struct RoutedForm {
         button.setAccessKeys(true);
         button.onClick = [this] { ++buttonClicks; };
         form.onClick = [this] { ++formClicks; };
-        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back({x, y}); };
-        form.onKeyDown = [this](int keyCode, int) { keys.push_back(keyCode); };
+        form.onMouseMove = [this](MouseButtons, Modifiers, double x, double y) { moves.push_back({x, y}); };
+        form.onKeyDown = [this](Key key, Modifiers) { keys.push_back(key); };
         form.onKeyPress = [this](int charCode) { chars.push_back(charCode); };
     }
     Form form;
@@ -337,39 +357,18 @@ struct RoutedForm {
     Element& button = form.add(ElementKind::Button, "Command1");
     int labelClicks = 0, formClicks = 0, buttonClicks = 0;
     std::vector<PointF> moves;
-    std::vector<int> keys, chars;
+    std::vector<Key> keys;
+    std::vector<int> chars;
 };
 
-TEST_F(Routing, PointerMovesFromEveryChildReachTheFormsHitTest) {
+// Where the pointer is hit-tested is the port's suite's; a native control's own click is the
+// adapter's.
+TEST_F(Routing, ANativeButtonReportsItsOwnClickOnce) {
     RoutedForm f(*platform);
     platform->showForm(f.form);
-    QWindow* window = handleOf(f.form);
-    QTest::mouseMove(window, QPoint(10, 20));
-    QTest::mouseMove(window, pixelOf(f.form, 1800, 1800));  // over the label on the panel
-    QTest::mouseMove(window, pixelOf(f.form, 1560, 2700));  // over the panel only
-    QTest::mouseMove(window, QPoint(40, 250));
-    ASSERT_EQ(f.moves.size(), 2u);
-    EXPECT_DOUBLE_EQ(f.moves[0].x, 150);
-    EXPECT_DOUBLE_EQ(f.moves[0].y, 300);
-    EXPECT_DOUBLE_EQ(f.moves[1].x, 600);
-    EXPECT_DOUBLE_EQ(f.moves[1].y, 3750);
-}
-
-TEST_F(Routing, ClicksReachTheElementOnTopOrTheBareSurface) {
-    RoutedForm f(*platform);
-    platform->showForm(f.form);
-    QWindow* window = handleOf(f.form);
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1800, 1800));
-    EXPECT_EQ(f.labelClicks, 1);
-    EXPECT_EQ(f.formClicks, 0);
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 1560, 2700));  // the panel swallows it
-    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(f.labelClicks, 1);
-    EXPECT_EQ(f.formClicks, 1);
-    // A native button reports its own click, once.
-    QTest::mouseClick(window, Qt::LeftButton, {}, pixelOf(f.form, 5100, 1725));
+    QTest::mouseClick(handleOf(f.form), Qt::LeftButton, {}, pixelOf(f.form, 5100, 1725));
     EXPECT_EQ(f.buttonClicks, 1);
-    EXPECT_EQ(f.formClicks, 1);
+    EXPECT_EQ(f.formClicks, 0);
 }
 
 TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
@@ -382,7 +381,7 @@ TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
     QTest::keyClick(window, Qt::Key_1);
     QTest::keyClick(window, Qt::Key_5);
     QTest::keyClick(window, Qt::Key_Shift);
-    EXPECT_EQ(f.keys, (std::vector<int>{'1', '5', 0x10}));
+    EXPECT_EQ(f.keys, (std::vector<Key>{Key::Other, Key::Other, Key::Other}));
     EXPECT_EQ(f.chars, (std::vector<int>{'1', '5'}));
     EXPECT_EQ(f.edit.text(), "15");  // the text box reports its own edits
     f.edit.setText("7");
@@ -395,35 +394,25 @@ TEST_F(Routing, KeysReachTheFormFirstAndThenTheControlWithTheFocus) {
 
 using Timers = QtPlatformTest;
 
-TEST_F(Timers, EnablingAgainRestartsTheCountdownAndDisabledTimersStayQuiet) {
+// How often a timer fires is the port's suite's; here, what Qt runs for it: a precise timer
+// while enabled with an interval, none for an interval of 0.
+TEST_F(Timers, RunAsPreciseQtTimersOnlyWithAnInterval) {
     Form form("f", *platform);
-    Timer& restarted = form.addTimer("Timer1", 300, true);
-    Timer& quiet = form.addTimer("Timer2", 50, false);
+    Timer& running = form.addTimer("Timer1", 300, true);
     Timer& zero = form.addTimer("Timer3", 0, true);
-    QElapsedTimer clock;
-    qint64 firstTick = -1;
-    int quietTicks = 0, zeroTicks = 0;
-    restarted.onTimer = [&] {
-        if (firstTick < 0) firstTick = clock.elapsed();
-    };
-    quiet.onTimer = [&] { ++quietTicks; };
-    zero.onTimer = [&] { ++zeroTicks; };
-    clock.start();
+    Timer& later = form.addTimer("Timer2", 50, false);
     platform->showForm(form);
-    EXPECT_EQ(windowOf(form).timerOf(restarted)->timerType(), Qt::PreciseTimer);
-    QTest::qWait(150);
-    restarted.setEnabled(true);  // already enabled: counts 300 ms from here
-    QTest::qWait(600);
-    EXPECT_GE(firstTick, 440);
-    EXPECT_EQ(quietTicks, 0);
-    EXPECT_EQ(zeroTicks, 0);
-    quiet.setEnabled(true);
-    QTest::qWait(140);
-    EXPECT_GE(quietTicks, 1);
-    quiet.setInterval(0);
-    const int stopped = quietTicks;
-    QTest::qWait(120);
-    EXPECT_EQ(quietTicks, stopped);
+    QTimer* qtTimer = windowOf(form).timerOf(running);
+    ASSERT_NE(qtTimer, nullptr);
+    EXPECT_EQ(qtTimer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(qtTimer->isActive());
+    EXPECT_EQ(qtTimer->interval(), 300);
+    EXPECT_FALSE(windowOf(form).timerOf(zero)->isActive());
+    EXPECT_FALSE(windowOf(form).timerOf(later)->isActive());
+    later.setEnabled(true);
+    EXPECT_TRUE(windowOf(form).timerOf(later)->isActive());
+    later.setInterval(0);
+    EXPECT_FALSE(windowOf(form).timerOf(later)->isActive());
 }
 
 // A handler that hides an element and shows it again (the message, hidden while the next is
@@ -504,7 +493,7 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     };
     tick.onTimer = [&] { ++ticks; };
     form.onClick = [&] { ++clicks; };
-    form.onKeyDown = [&](int, int) {
+    form.onKeyDown = [&](Key, Modifiers) {
         ++keys;
         if (!armed) return;
         platform->showCursor(true);
@@ -517,11 +506,11 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     QWindow* window = handleOf(form);
 
     QTest::keyClick(window, Qt::Key_A);
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     QTest::qWait(350);
     ASSERT_TRUE(armed);
     QTest::keyClick(window, Qt::Key_Shift);
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->cursorCount(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -532,7 +521,7 @@ TEST_F(Ending, AKeyAfterArmingEndsTheProgramWithThePointerShownAndNothingMoreHan
     EXPECT_EQ(keys, 2);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ticks, ticksAtEnd);
-    EXPECT_EQ(platform->messageBox("late", "late", MessageStyle::QuestionYesNoFront), MessageAnswer::No);
+    EXPECT_EQ(platform->messageBox("late", "late", MessageStyle::QuestionYesNoFront), BoxAnswer::No);
 }
 
 TEST_F(Ending, ThePointerStaysHiddenWhileTheDisplayCountIsBelowZero) {
@@ -556,19 +545,19 @@ TEST_F(Ending, TheLastFormClosedAfterTheEntryReturnedEndsTheProgram) {
     platform->showForm(kept);
     platform->showForm(*dropped);
     platform->entryReturned();
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     dropped.reset();
     ASSERT_EQ(platform->openForms().size(), 1u);
-    EXPECT_FALSE(platform->exiting()) << "a form destroyed while open ends nothing";
+    EXPECT_FALSE(platform->ended()) << "a form destroyed while open ends nothing";
     platform->closeForm(kept);
     EXPECT_TRUE(platform->openForms().empty());
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->exec(), 0) << "the loop does not start once the program is over";
 }
 
 TEST_F(Ending, AnEntryThatOpenedNothingEndsTheProgramAtOnce) {
     platform->entryReturned();
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->exec(), 0);
     Form late("dialog", *platform);
     platform->showForm(late);

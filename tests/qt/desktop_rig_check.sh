@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
 # The real saver on a desktop rig (scripts/desktop-rig.sh RIG tests/qt/desktop_rig_check.sh
-# FIXTURESAVER [SCREENSHOT]): the saver full screen on the primary output and a cover on the
-# other, each on its own output; a key, and a pointer move where the rig has a pointer, end it
-# once armed (3.6 s) and not before. SCREENSHOT, if given, is where a picture of both outputs
-# is saved while the saver runs. Prints one line per check; exits 1 when a check failed.
+# [--conformance QT_PORT_CONFORMANCE] FIXTURESAVER [SCREENSHOT]): the saver full screen on the
+# primary output and a cover on the other, each on its own output; a key, and a pointer move where
+# the rig has a pointer, end it once armed (3.6 s) and not before. SCREENSHOT, if given, is where a
+# picture of both outputs is saved while the saver runs. With --conformance, the port's conformance
+# suite also runs on the rig's desktop through the Qt rig, less the rows this desktop does its own
+# way (each named, with the reason). Prints one line per check; exits 1 when a check failed.
 set -uo pipefail
-program=${1:?usage: desktop_rig_check.sh FIXTURESAVER [SCREENSHOT]}
+conformance=""
+if [[ ${1:-} == --conformance ]]; then
+    conformance=${2:?usage: desktop_rig_check.sh [--conformance QT_PORT_CONFORMANCE] FIXTURESAVER [SCREENSHOT]}
+    shift 2
+fi
+program=${1:?usage: desktop_rig_check.sh [--conformance QT_PORT_CONFORMANCE] FIXTURESAVER [SCREENSHOT]}
 screenshot=${2:-}
 failed=0
 pass() { echo "PASS $RIG: $*"; }
 fail() { echo "FAIL $RIG: $*"; failed=1; }
 note() { echo "SKIP $RIG: $*"; }
+
+# ---- The port's conformance suite on this desktop ------------------------------------------
+# Rows of the suite a desktop cannot honour, as "ROW|REASON". A Wayland client reads back no
+# window at all, so those rows skip inside the suite, saying so.
+unhonoured() {
+    local saver="Port/Windows.StandAsTheirSettingsSay/SaverWindow"
+    local cover="Port/Windows.StandAsTheirSettingsSay/Cover"
+    local placed="Port/Windows.StandAsTheirSettingsSay/BorderlessInTheTaskbar"
+    case $RIG in
+        xfwm4) echo "$saver|xfwm4 keeps a full-screen window in a layer of its own and takes _NET_WM_STATE_ABOVE off it" ;;
+        sway-xwayland)
+            echo "$saver|sway's Xwayland takes _NET_WM_STATE_ABOVE off a full-screen window"
+            echo "$placed|sway places a managed X window where it likes, not at the place it asked for" ;;
+        mutter-xwayland) echo "$cover|mutter writes the _NET_WM_STATE of an override-redirect window without _NET_WM_STATE_ABOVE" ;;
+    esac
+}
+if [[ -n "$conformance" ]]; then
+    filter=""
+    while IFS='|' read -r row reason; do
+        [[ -n "$row" ]] || continue
+        note "conformance row $row: $reason"
+        filter+="${filter:+:}$row"
+    done < <(unhonoured)
+    if "$conformance" ${filter:+--gtest_filter=-$filter} >"$RIG_DIR/conformance.log" 2>&1; then
+        pass "the port's conformance suite: $(grep -E '^\[  (PASSED  \] [0-9]+ tests?\.|SKIPPED \] [0-9]+ tests?,)' \
+            "$RIG_DIR/conformance.log" | tr -s ' ' | tr '\n' ' ')"
+        # Each reason a row of the suite gave for skipping, once.
+        grep -A1 ': Skipped$' "$RIG_DIR/conformance.log" | grep -v -e ': Skipped$' -e '^--$' | sort -u |
+            sed "s/^/SKIP $RIG: conformance rows: /"
+    else
+        fail "the port's conformance suite: $(grep -E '^\[  FAILED  \] .*\)$' "$RIG_DIR/conformance.log" | tr '\n' ';')"
+    fi
+fi
 
 [[ -x "$program" ]] || { echo "FAIL $RIG: the rig's user ($(id -un)) cannot run $program"; exit 1; }
 read -r primary other <<<"$RIG_OUTPUTS"

@@ -86,11 +86,11 @@ TEST_F(TwoScreens, TheSaverCoversEveryMonitorAndAKeyOnTheCoverEndsItOnceArmed) {
     EXPECT_FALSE(cover.isFullScreen()) << "asked three times at most";
 
     QTest::keyClick(cover.windowHandle(), Qt::Key_A);
-    EXPECT_FALSE(platform->exiting()) << "not armed yet";
+    EXPECT_FALSE(platform->ended()) << "not armed yet";
     QTest::qWait(3900);
-    ASSERT_FALSE(platform->exiting());
+    ASSERT_FALSE(platform->ended());
     QTest::keyClick(cover.windowHandle(), Qt::Key_A);
-    EXPECT_TRUE(platform->exiting()) << "a key on the cover ends the saver once armed";
+    EXPECT_TRUE(platform->ended()) << "a key on the cover ends the saver once armed";
 }
 
 TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlone) {
@@ -123,7 +123,7 @@ TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlo
     QTest::mouseMove(w.windowHandle(), QPoint(10, 10));
     QTest::mouseMove(w.windowHandle(), QPoint(200, 150));
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
-    EXPECT_FALSE(platform->exiting()) << "the host ends the saver, not input";
+    EXPECT_FALSE(platform->ended()) << "the host ends the saver, not input";
     EXPECT_TRUE(w.isVisible());
     // The host outlives the windows inside it, as in the program.
     program.reset();

@@ -30,7 +30,7 @@ protected:
         platform = std::make_unique<qt::QtPlatform>(folder.path());
     }
     ~QtPlatformTest() override {
-        const bool ended = platform && platform->exiting();
+        const bool ended = platform && platform->ended();
         platform.reset();
         if (ended) {
             // The end of the program stops every later event loop until the application's

@@ -4,6 +4,8 @@
 // Built with FIXTURESAVER_HIDPI, the one screen is 2048 x 1536 device pixels at 200% (a device
 // pixel ratio of 2, 1024 x 768 in Qt's pixels), as QT_SCALE_FACTOR=2 or Xft.dpi 192 give on X11.
 // The offscreen platform takes its screens in the order of their names: the first is primary.
+// Built with FIXTURESAVER_ANY_PLATFORM, a run given another platform (QT_QPA_PLATFORM=xcb on
+// an X server) keeps it.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -34,8 +36,18 @@ int main(int argc, char** argv) {
                      "logicalDpi": 120, "logicalBaseDpi": 120, "dpr": 1.0})"
 #endif
                           "]}";
-    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    bool offscreen = true;
+#ifdef FIXTURESAVER_ANY_PLATFORM
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    offscreen = !asked || std::string(asked).rfind("offscreen", 0) == 0;
+#endif
+    if (offscreen) ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     ::setenv("QT_QPA_OFFSCREEN_NO_GLX", "1", 1);
+    // A Wayland display is found in the runtime folder, which is about to change: by its whole path.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeNow = std::getenv("XDG_RUNTIME_DIR");
+    if (wayland && wayland[0] != '/' && runtimeNow)
+        ::setenv("WAYLAND_DISPLAY", (std::string(runtimeNow) + "/" + wayland).c_str(), 1);
     // Keep the lock that stands in for X11 windows away from the user's own runtime folder.
     const std::string runtime = (std::filesystem::temp_directory_path() /
                                  ("fixturesaver-runtime-" + std::to_string(::getpid()))).string();

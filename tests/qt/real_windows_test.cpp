@@ -64,12 +64,12 @@ TEST_F(RealWindows, TheSaverShowsItsSplashThenItsPicturesAndEndsOnAKeyOnceArmed)
     QWindow* window = handleOf(form);
     QTest::keyClick(window, Qt::Key_A);  // not armed yet
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     QTest::qWait(2100);
     QTest::mouseClick(window, Qt::LeftButton, {}, w.widgetOf(crest)->geometry().center());  // the crest: nothing
-    EXPECT_FALSE(platform->exiting());
+    EXPECT_FALSE(platform->ended());
     QTest::keyClick(window, Qt::Key_A);
-    EXPECT_TRUE(platform->exiting());
+    EXPECT_TRUE(platform->ended());
     EXPECT_EQ(platform->cursorCount(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

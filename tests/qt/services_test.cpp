@@ -52,7 +52,7 @@ struct BoxCase {
     QMessageBox::StandardButton press;
     QMessageBox::Icon icon;
     QList<QMessageBox::StandardButton> buttons;  // sorted
-    int answer;
+    BoxAnswer answer;
     bool onTop;
 };
 
@@ -62,7 +62,7 @@ TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
     const BoxCase c = GetParam();
     SeenBox seen;
     answerNextBox(seen, c.press);
-    const int answer = platform->messageBox("Line one <b>\r\n\r\nline \xA3" "3", "Halmoor FC error!", c.style);
+    const BoxAnswer answer = platform->messageBox("Line one <b>\r\n\r\nline \xA3" "3", "Halmoor FC error!", c.style);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(seen.icon, c.icon);
     EXPECT_EQ(seen.buttons, c.buttons);
@@ -73,13 +73,13 @@ TEST_P(MessageBoxes, CarryTheIconButtonsAndAnswerOfTheirStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxes,
-    ::testing::Values(BoxCase{MessageStyle::Stop, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, 1, false},
-                      BoxCase{MessageStyle::Exclamation, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, 1, false},
-                      BoxCase{MessageStyle::Information, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, 1, false},
+    ::testing::Values(BoxCase{MessageStyle::Stop, QMessageBox::Ok, QMessageBox::Critical, {QMessageBox::Ok}, BoxAnswer::Ok, false},
+                      BoxCase{MessageStyle::Exclamation, QMessageBox::Ok, QMessageBox::Warning, {QMessageBox::Ok}, BoxAnswer::Ok, false},
+                      BoxCase{MessageStyle::Information, QMessageBox::Ok, QMessageBox::Information, {QMessageBox::Ok}, BoxAnswer::Ok, false},
                       BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::Yes, QMessageBox::Question,
-                              {QMessageBox::Yes, QMessageBox::No}, 6, true},
+                              {QMessageBox::Yes, QMessageBox::No}, BoxAnswer::Yes, true},
                       BoxCase{MessageStyle::QuestionYesNoFront, QMessageBox::No, QMessageBox::Question,
-                              {QMessageBox::Yes, QMessageBox::No}, 7, true}));
+                              {QMessageBox::Yes, QMessageBox::No}, BoxAnswer::No, true}));
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -113,6 +113,26 @@ TEST_F(Services, ProgramsStartByTheirFullPathWithoutAShell) {
     EXPECT_TRUE(folder.exists("started"));
     EXPECT_EQ(platform->startProgram(folder.file("setup_marrowfen_internet_access.exe")).process, 0);
     EXPECT_EQ(platform->startProgram(folder.file("with")).process, 0);  // never split at the blank
+}
+
+// A window's name (Unicode) against a caption of ours (Windows-1252), by the port's one rule.
+TEST(WindowNames, BearACaptionByThePortsRuleAndNeverThroughALetterTheCodePageLacks) {
+    const struct {
+        const char* name;     // UTF-8
+        const char* caption;  // Windows-1252
+        bool bears;
+    } cases[] = {
+        {"Screensaver Main Form", "screensaver MAIN form", true},
+        {"CAF\xC3\x89 \xC5\xA0KODA \xC5\xB8", "caf\xE9 \x9Akoda \xFF", true},  // É, Š and Ÿ
+        {"\xE2\x82\xAC 5", "\x80 5", true},                                      // the euro sign
+        {"Screensaver Main Form 2", "Screensaver Main Form", false},
+        {"Screensaver Main F\xD0\xBErm", "Screensaver Main F?rm", false},           // a Cyrillic o
+        {"\xEF\xBF\xBD", "\x81", false},                                         // no character at all
+        {"STRASSE", "stra\xDF" "e", false},                                       // ß has no capital here
+        {"", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qt::bearsCaption(QString::fromUtf8(c.name), c.caption), c.bears) << c.name;
 }
 
 TEST_F(Services, WithoutX11ALockStandsForTheSaversWindow) {
@@ -181,28 +201,6 @@ TEST(CommandText, ArgumentsJoinWithOneBlankInTheCodePage) {
     char* argv[] = {program, a, b, nullptr};
     EXPECT_EQ(qt::commandText(3, argv), "/c:1234 x\xA3");
     EXPECT_EQ(qt::commandText(1, argv), "");
-}
-
-TEST(UserSettingsFolder, FollowsTheXdgBaseDirectoryRules) {
-    const struct {
-        const char* xdgConfigHome;
-        const char* home;
-        const char* expected;
-    } cases[] = {
-        {"/home/ann/conf", "/home/ann", "/home/ann/conf/halmoor-fc-screensaver"},
-        {"/home/ann/conf/", "/home/ann", "/home/ann/conf/halmoor-fc-screensaver"},
-        {nullptr, "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        {"", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        // A relative XDG_CONFIG_HOME is to be ignored.
-        {"conf", "/home/ann", "/home/ann/.config/halmoor-fc-screensaver"},
-        {"/", "/home/ann", "/halmoor-fc-screensaver"},
-        {nullptr, "/", "/.config/halmoor-fc-screensaver"},
-        {nullptr, nullptr, ""},
-        {nullptr, "relative/home", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qt::userSettingsFolderOf(c.xdgConfigHome, c.home), c.expected)
-            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
 }
 
 TEST_F(Services, TheUserSettingsFolderIsReadFromTheEnvironmentEachTime) {

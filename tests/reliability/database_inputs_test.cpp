@@ -17,7 +17,7 @@
 #include "isolation.h"
 #include "row_name.h"
 #include "saver_start.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

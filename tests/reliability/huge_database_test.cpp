@@ -14,7 +14,7 @@
 #include "database/load_failure.h"
 #include "database/version.h"
 #include "saver_start.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

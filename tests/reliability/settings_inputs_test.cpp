@@ -19,7 +19,9 @@
 #include "settings/setup_window.h"
 #include "startup/entry.h"
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
+#include "startup/temporary_names.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 

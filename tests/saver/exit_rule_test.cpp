@@ -38,6 +38,19 @@ const ExitCase kCases[] = {
     {"the event after (0, 0) before arming is ignored too",
      {{1000, "move:0,0"}, {4000, "move:500,500"}, {4100, "move:600,600"}},
      4100},
+    // Only a report at exactly (0, 0) makes the next one count for nothing: a position with one
+    // coordinate at 0 is a real place, and a movement from it ends the armed saver.
+    {"a movement from a place with only x at 0", {{4000, "move:0,5"}, {4100, "move:7,9"}}, 4100},
+    {"a movement from a place with only y at 0", {{4000, "move:5,0"}, {4100, "move:7,9"}}, 4100},
+    {"the same movement from exactly (0, 0)", {{4000, "move:0,0"}, {4100, "move:7,9"}}, std::nullopt},
+    {"a place with only x at 0 recorded before arming", {{1000, "move:0,5"}, {4000, "move:7,9"}}, 4000},
+    {"a place with only y at 0 recorded before arming", {{1000, "move:5,0"}, {4000, "move:7,9"}}, 4000},
+    {"after (0, 0), a place with only y at 0 is itself a place to move from",
+     {{4000, "move:0,0"}, {4100, "move:7,0"}, {4200, "move:7,9"}},
+     4200},
+    {"after (0, 0), a place with only x at 0 is itself a place to move from",
+     {{4000, "move:0,0"}, {4100, "move:0,9"}, {4200, "move:7,9"}},
+     4200},
     // A covered saver must not linger: a loss before arming is kept and ends the saver as it arms.
     {"the foreground lost before arming", {{2000, "foreground-lost"}}, 3600},
     {"the foreground lost in the first millisecond", {{0, "foreground-lost"}}, 3600},

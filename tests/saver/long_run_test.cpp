@@ -49,7 +49,7 @@ TEST(SaverLongRun, ADayOfMessagesAndPanelsLeavesTheCatalogueAsLoaded) {
     }
     EXPECT_EQ(calls + internet, 1440);
     EXPECT_TRUE(test::shareNear(calls, 1440, 25.0 / 49));
-    EXPECT_FALSE(run.window().PicFlag.visible());
+    EXPECT_FALSE(run.window().flag.visible());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(MonitorCover, InputOnAnotherMonitorEndsTheSaverOnlyOnceArmed) {
         bool ends;
     };
     const Case cases[] = {
-        {"a key", [](Form& f) { f.deliverKey('A', 0, 'a'); }, true},
+        {"a key", [](Form& f) { f.deliverKey(Key::Other, {}, 'a'); }, true},
         {"a click", [](Form& f) { f.deliverClick({500, 500}); }, true},
         {"one pointer event alone is the first, ignored", [](Form& f) { f.deliverMouseMove({500, 500}); }, false},
         {"a movement", [](Form& f) {
@@ -142,10 +142,10 @@ TEST(MonitorCover, MonitorsChangedWhileRunningAreCoveredAsTheyAreNow) {
 
         // A new cover answers input as the first ones do: only once armed.
         if (!covers.empty()) {
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers[covers.size() - 1]->form.deliverKey(Key::Other, {}, 'a');
             EXPECT_FALSE(run.platform.ended());
             run.runUntil(4000);
-            covers.back()->form.deliverKey('A', 0, 'a');
+            covers[covers.size() - 1]->form.deliverKey(Key::Other, {}, 'a');
             EXPECT_TRUE(run.platform.ended());
         }
     }
@@ -159,7 +159,7 @@ TEST(MonitorCover, ANewPrimarySizeIsTheSaversAndLaterPanelsCentreOnIt) {
     EXPECT_EQ(run.window().form.width(), 19200);
     EXPECT_EQ(run.window().form.height(), 10800);
     run.runUntil(61000);  // the first promotion panel comes up at one minute
-    const Element* panel = run.window().Picture2.visible() ? &run.window().Picture2 : &run.window().Picture3;
+    const Element* panel = run.window().callsPanel.visible() ? &run.window().callsPanel : &run.window().dialUpPanel;
     ASSERT_TRUE(panel->visible());
     EXPECT_DOUBLE_EQ(panel->left() + panel->width() / 2, 19200 / 2.0);
     EXPECT_DOUBLE_EQ(panel->top() + panel->height() / 2, 10800 / 2.0);
@@ -170,10 +170,30 @@ TEST(MonitorCover, AChangeAfterTheEndOpensNothing) {
     test::SaverRun run(twoMonitors());
     run.start();
     run.runUntil(4000);
-    run.window().form.deliverKey('A', 0, 'a');
+    run.window().form.deliverKey(Key::Other, {}, 'a');
     ASSERT_TRUE(run.platform.ended());
     run.platform.changeMonitors(SizeF{15360, 11520}, {RectF{-19200, 0, 19200, 10800}});
     EXPECT_TRUE(run.platform.openForms().empty());
+}
+
+// The covers follow the monitors through the platform's one handler: once the saver window
+// and its covers are gone, a change must reach nothing of theirs.
+TEST(MonitorCover, TheCoversStopFollowingTheMonitorsWhenTheSaverWindowGoes) {
+    sim::SimConfig config;
+    config.otherMonitors = {RectF{15360, 0, 28800, 16200}};
+    sim::SimPlatform platform(config);
+    MessageCatalogue catalogue = test::sampleCatalogue();
+    SaverRandom random(1);
+    {
+        ScreenSaverWindow window(platform, catalogue, random);
+        platform.showForm(window.form);
+        window.otherMonitors.cover();
+        ASSERT_EQ(window.otherMonitors.size(), 1u);
+        ASSERT_TRUE(platform.onMonitorsChanged);
+    }
+    ASSERT_FALSE(platform.onMonitorsChanged);
+    platform.changeMonitors(SizeF{15360, 11520}, {RectF{-19200, 0, 19200, 10800}});
+    EXPECT_TRUE(platform.openForms().empty());
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
     std::vector<std::string> panels;
     for (std::int64_t up : {60000, 120000}) {
         run.runUntil(up + 5000);
-        const Element& panel = w.Picture2.visible() ? w.Picture2 : w.Picture3;
+        const Element& panel = w.callsPanel.visible() ? w.callsPanel : w.dialUpPanel;
         panels.push_back(panel.name());
         EXPECT_TRUE(panel.visible());
-        EXPECT_FALSE((w.Picture2.visible() && w.Picture3.visible()));
+        EXPECT_FALSE((w.callsPanel.visible() && w.dialUpPanel.visible()));
         EXPECT_EQ(panel.left(), 4972.5);
         EXPECT_EQ(panel.top(), 2392.5);
         EXPECT_FALSE(w.messageTimer.enabled());
-        EXPECT_TRUE(w.HideBigAd.enabled());
+        EXPECT_TRUE(w.promotionEndTimer.enabled());
         EXPECT_FALSE(w.jokeLabel.visible());
         EXPECT_EQ(visibilityAt(run, up), (std::vector<std::string>{"PicLogo-", "PicPlayer1-", "PicPlayer2-",
                                                                    "PicPlayer3-", "PicPlayer4-", panel.name() + "+"}));
@@ -37,7 +37,7 @@ TEST(PromotionPanels, StandCentredForTenSecondsEveryMinuteWhileTheRotationRests)
                   (std::vector<std::string>{panel.name() + "-", "PicLogo+", "PicPlayer1+", "PicPlayer2+", "PicPlayer3+",
                                             "PicPlayer4+"}));
         EXPECT_TRUE(w.messageTimer.enabled());
-        EXPECT_FALSE(w.HideBigAd.enabled());
+        EXPECT_FALSE(w.promotionEndTimer.enabled());
         EXPECT_TRUE(w.jokeLabel.visible());
     }
     run.runUntil(140000);
@@ -53,7 +53,7 @@ TEST(PromotionPanels, ThePanelNeverEndsTheSaverButTheBareWindowAroundItDoes) {
     run.start();
     run.runUntil(61000);
     ScreenSaverWindow& w = run.window();
-    const bool calls = w.Picture2.visible();
+    const bool calls = w.callsPanel.visible();
     const std::string panel = calls ? "Picture2" : "Picture3";
     run.at(62000, "click:" + panel);
     run.at(62500, calls ? "click:Label6" : "click:Label34");
@@ -77,14 +77,14 @@ TEST(PromotionPanels, EachPanelDrawsOneNumberFromTheRotationsSequence) {
         SaverRandom copy = random;
         const int r = static_cast<int>(std::floor(copy.next() * 49)) + 1;
         window.showPromotionPanel();
-        const bool picture2 = window.Picture2.visible();
+        const bool picture2 = window.callsPanel.visible();
         EXPECT_EQ(picture2, r >= 25) << "r = " << r;
-        EXPECT_NE(picture2, window.Picture3.visible());
+        EXPECT_NE(picture2, window.dialUpPanel.visible());
         EXPECT_EQ(copy.next(), random.next()) << "the panel drew more than one number";
         calls += picture2;
         window.hidePromotionPanel();
-        EXPECT_FALSE(window.Picture2.visible());
-        EXPECT_FALSE(window.Picture3.visible());
+        EXPECT_FALSE(window.callsPanel.visible());
+        EXPECT_FALSE(window.dialUpPanel.visible());
     }
     EXPECT_TRUE(test::shareNear(calls, 400, 25.0 / 49));
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "saver/rotation.h"
 #include "saver_scenario.h"
 
 namespace fs {
@@ -279,6 +280,105 @@ TEST(SaverRotation, TheSameSeedAndClockShowTheSameMessages) {
     EXPECT_NE(run(9), run(10));
 }
 
+// Int(Rnd x n) on a copy of the sequence.
+int intOfRndTimes(SaverRandom& copy, int n) { return static_cast<int>(std::floor(copy.next() * n)); }
+
+// What a whole saver run shows, worked out tick by tick from a copy of the program's sequence
+// taken just before each tick and the draws in their order: reseed; r1 from 1 to 199, an ad
+// above 175 (then its index), else r2 from 1 to 49, a fixture from 25 (nothing more drawn) and
+// a trivia entry below (then its index); reseed again; colour, font, bold, size, left, top.
+TEST(SaverRotation, EachTicksKindAndStyleFollowFromItsDrawsInOrder) {
+    test::SaverRunOptions options;
+    options.seed = 5;
+    test::SaverRun run(options);
+    run.start();
+    const double W = options.screen.width;  // the saver is maximised on the one screen
+    const double SH = options.screen.height;
+    const double Q = SH / 4;
+    const std::int64_t startMs = sim::toEpochMs(sim::SimConfig{}.start);
+    const std::vector<std::vector<int>> palette = {{192, 192, 192}, {128, 128, 128}, {0, 0, 255},  {0, 255, 0},
+                                                   {0, 255, 255},   {255, 0, 0},     {255, 0, 255}};
+
+    std::set<int> r1s, r2s;
+    std::map<std::string, int> kinds;
+    int fixtureCursor = 1;
+    int ticks = 0;
+    std::size_t read = 0;  // events already looked at
+    SaverRandom before = run.program.random;
+    // Whatever draws from the sequence (the start-up's two messages, the rotation's ticks a delay
+    // apart, the panels each minute) falls on a whole half second: a step of that size meets at
+    // most one tick, and the copy taken at the end of a step (a panel's draw included) is the
+    // state the next tick starts from. A step that met two would fail below.
+    for (std::int64_t t = 500; ticks < 600; t += 500) {
+        ASSERT_LT(t, 6'000'000) << "the rotation stopped";
+        run.runUntil(t);
+        const std::vector<sim::Json>& events = run.platform.events();
+        std::vector<sim::Json> shown;
+        for (; read < events.size(); ++read)
+            if (events[read]["kind"].asString() == "message") shown.push_back(events[read]);
+        if (shown.empty()) {
+            before = run.program.random;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << "two messages within one step, at " << t;
+        const sim::Json& m = shown.front();
+        ASSERT_EQ(m["t"].asNumber(), static_cast<double>(t));
+        SCOPED_TRACE("tick " + std::to_string(ticks) + " at " + std::to_string(t) + " ms");
+
+        const LocalDateTime now = sim::fromEpochMs(startMs + t);
+        const double timeOfDay = now.hour * 3600.0 + now.minute * 60.0 + now.second + now.millisecond / 1000.0;
+        SaverRandom copy = before;
+        copy.reseed(timeOfDay);
+        const int r1 = intOfRndTimes(copy, 199) + 1;
+        r1s.insert(r1);
+        std::string kind, expectedText;
+        if (r1 > 175) {
+            kind = "ad";
+            copy.next();  // the ad's index
+        } else {
+            const int r2 = intOfRndTimes(copy, 49) + 1;
+            r2s.insert(r2);
+            if (r2 >= 25) {
+                kind = "fixture";
+                expectedText = "F" + std::to_string(fixtureCursor) + "\r\nSat 15:00";
+                fixtureCursor = fixtureCursor % 3 + 1;
+            } else {
+                kind = "trivia";
+                // Entries 1 to 4: the fifth counted entry is the terminator.
+                expectedText = "T" + std::to_string(static_cast<int>(std::floor(copy.next() * 4 + 1)));
+            }
+        }
+        ++kinds[kind];
+        const std::string text = m["text"].asString();
+        if (kind == "ad") {
+            EXPECT_TRUE(isAd(text)) << "r1 = " << r1 << ": an ad, shown: " << text;
+        } else {
+            EXPECT_EQ(text, expectedText) << "r1 = " << r1 << ": a " << kind;
+        }
+
+        copy.reseed(timeOfDay);
+        const std::vector<int>& rgb = palette[static_cast<std::size_t>(intOfRndTimes(copy, 7))];
+        EXPECT_EQ(m["colour"].dump(), sim::Json::array({rgb[0], rgb[1], rgb[2]}).dump());
+        EXPECT_EQ(m["font"].asString(), intOfRndTimes(copy, 10) + 1 >= 5 ? "Verdana" : "Arial");
+        EXPECT_EQ(m["bold"].asBool(), intOfRndTimes(copy, 10) + 1 > 5);
+        EXPECT_EQ(m["size"].asNumber(), static_cast<double>(intOfRndTimes(copy, 15) + 12));  // the screen is wide: no shrinking
+        const double width = m["width"].asNumber(), height = m["height"].asNumber();
+        EXPECT_EQ(m["left"].asNumber(), std::floor(copy.next() * (W - width + 1)));
+        EXPECT_EQ(m["top"].asNumber(), (SH - Q) + std::floor(copy.next() * (Q - height)));
+        // Nothing else drew from the sequence during the tick.
+        SaverRandom after = run.program.random;
+        EXPECT_EQ(copy.next(), after.next()) << "the tick drew another count of numbers";
+
+        before = run.program.random;
+        ++ticks;
+    }
+    // The run met both sides of each boundary, and the ends of both draws.
+    for (int r1 : {1, 175, 176, 199}) EXPECT_EQ(r1s.count(r1), 1u) << "r1 = " << r1 << " never came up";
+    for (int r2 : {1, 24, 25, 49}) EXPECT_EQ(r2s.count(r2), 1u) << "r2 = " << r2 << " never came up";
+    EXPECT_GT(kinds["ad"], 0);
+    EXPECT_GT(kinds["fixture"], 0);
+    EXPECT_GT(kinds["trivia"], 0);
+}
 
 // Widths by font size, as a real font gives them: growing with the size but not in proportion
 // (hinting rounds each glyph; small sizes are wider than their share, some sizes tie).

@@ -12,7 +12,7 @@
 #include "database/catalogue.h"
 #include "platform/sim/sim_platform.h"
 #include "saver/screen_saver_window.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "tests/support/program_on_sim.h"
 #include "tests/support/temp_folder.h"
 

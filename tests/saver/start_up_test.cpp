@@ -49,13 +49,13 @@ TEST(SaverStartUp, ShowsTheSplashAloneThenTwoMessagesAndArmsAt3600) {
     run.start();
     ScreenSaverWindow& w = run.window();
     run.runUntil(1499);
-    EXPECT_TRUE(w.Picture1.visible());
+    EXPECT_TRUE(w.splash.panel.visible());
     EXPECT_FALSE(w.PicLogo.visible());
     EXPECT_FALSE(w.jokeLabel.visible());
     EXPECT_TRUE(run.events("message").empty());
 
     run.runUntil(1500);
-    EXPECT_FALSE(w.Picture1.visible());
+    EXPECT_FALSE(w.splash.panel.visible());
     EXPECT_TRUE(w.jokeLabel.visible());
     std::vector<std::string> shown;
     for (const auto& e : run.events("visible"))
@@ -64,11 +64,9 @@ TEST(SaverStartUp, ShowsTheSplashAloneThenTwoMessagesAndArmsAt3600) {
                                                "PicPlayer4+"}));
 
     run.runUntil(3599);
-    EXPECT_EQ(w.labelxx.text(), "");
-    EXPECT_FALSE(w.armed());
+    EXPECT_FALSE(w.exitRule.armed());
     run.runUntil(3600);
-    EXPECT_EQ(w.labelxx.text(), "ok");
-    EXPECT_TRUE(w.armed());
+    EXPECT_TRUE(w.exitRule.armed());
     EXPECT_FALSE(w.splashTimer.enabled());
     EXPECT_FALSE(w.armingTimer.enabled());
 

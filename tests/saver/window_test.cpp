@@ -5,7 +5,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "saver_scenario.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 namespace {
@@ -14,7 +14,7 @@ using ID = ProductIdentity;
 
 using test::LoadedWindow;
 
-TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey) {
+TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatCoversThePrimaryScreen) {
     LoadedWindow w;
     const Form& f = w.window.form;
     EXPECT_EQ(f.name(), "screenSaverWindow");
@@ -25,16 +25,19 @@ TEST(SaverWindow, IsABlackBorderlessMaximisedWindowOffTheTaskbarThatSeesEveryKey
     EXPECT_FALSE(f.maxButton());
     EXPECT_EQ(f.windowState(), WindowState::Maximised);
     EXPECT_FALSE(f.showInTaskbar());
-    EXPECT_TRUE(f.keyPreview());
+    EXPECT_TRUE(f.coversScreen());
+    EXPECT_TRUE(f.fillsPrimaryScreen());
+    EXPECT_FALSE(f.coversMonitor());
+    EXPECT_EQ(f.liveElement(), &w.window.jokeLabel);  // the message a person follows
 }
 
 TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
     LoadedWindow w;
     ScreenSaverWindow& s = w.window;
-    for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4, &s.PicFlag,
-                             &s.jokeLabel, &s.labelxx, &s.Picture2, &s.Picture3})
+    for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4, &s.flag,
+                             &s.jokeLabel, &s.labelxx, &s.callsPanel, &s.dialUpPanel})
         EXPECT_FALSE(e->visible()) << e->name();
-    EXPECT_TRUE(s.Picture1.visible());
+    EXPECT_TRUE(s.splash.panel.visible());
     EXPECT_EQ(s.labelxx.text(), "");
     struct Expected {
         const Timer& timer;
@@ -42,8 +45,8 @@ TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
         bool enabled;
     };
     for (const Expected& t : {Expected{s.messageTimer, 0, false}, Expected{s.splashTimer, 1500, true},
-                              Expected{s.armingTimer, 3600, true}, Expected{s.BigAdTimer, 60000, true},
-                              Expected{s.HideBigAd, 10000, false}}) {
+                              Expected{s.armingTimer, 3600, true}, Expected{s.promotionTimer, 60000, true},
+                              Expected{s.promotionEndTimer, 10000, false}}) {
         EXPECT_EQ(t.timer.interval(), t.interval) << t.timer.name();
         EXPECT_EQ(t.timer.enabled(), t.enabled) << t.timer.name();
     }
@@ -52,16 +55,16 @@ TEST(SaverWindow, StartsWithTheSplashAloneAndTheTimersAsDesigned) {
 TEST(SaverWindow, SplashCarriesTheProductIdentity) {
     LoadedWindow w;
     ScreenSaverWindow& s = w.window;
-    EXPECT_EQ(s.Label5.text(), ID::SCREENSAVER_COMPANY + " presents...");
-    EXPECT_EQ(s.Label3.text(), ID::SCREENSAVER_NAME);
-    EXPECT_EQ(s.Label4.text(), ID::APP_VERSION);
-    EXPECT_EQ(s.Label10.text(),
+    EXPECT_EQ(s.splash.presenter.text(), ID::SCREENSAVER_COMPANY + " presents...");
+    EXPECT_EQ(s.splash.title.text(), ID::SCREENSAVER_NAME);
+    EXPECT_EQ(s.splash.version.text(), ID::APP_VERSION);
+    EXPECT_EQ(s.splash.credits.text(),
               ID::CREDITS_NOTICE + " Written by " + ID::SCREENSAVER_AUTHOR + " - " + ID::FRIENDLY_URL);
-    EXPECT_TRUE(s.Label3.wordWrap());
-    EXPECT_TRUE(s.Label10.wordWrap());
-    EXPECT_EQ(s.Label3.font(), (Font{"Verdana", 15.75, true, false}));
-    EXPECT_EQ(s.Label3.foreColour(), Colour::rgb(255, 0, 0));
-    EXPECT_EQ(s.Picture1.backColour(), Colour::rgb(192, 192, 192));
+    EXPECT_TRUE(s.splash.title.wordWrap());
+    EXPECT_TRUE(s.splash.credits.wordWrap());
+    EXPECT_EQ(s.splash.title.font(), (Font{"Verdana", 15.75, true, false}));
+    EXPECT_EQ(s.splash.title.foreColour(), Colour::rgb(255, 0, 0));
+    EXPECT_EQ(s.splash.panel.backColour(), Colour::rgb(192, 192, 192));
 }
 
 TEST(SaverWindow, PicturesShowTheirImagesAtTheImagesSizes) {
@@ -77,7 +80,7 @@ TEST(SaverWindow, PicturesShowTheirImagesAtTheImagesSizes) {
         EXPECT_EQ(picture->height(), size.height) << image;
         EXPECT_FALSE(picture->border());
     }
-    EXPECT_EQ(s.PicFlag.image(), "");
+    EXPECT_EQ(s.flag.image(), "");
 }
 
 // A panel clips what it holds, so every text must start on it and end above its bottom edge.
@@ -86,7 +89,7 @@ TEST(SaverWindow, PicturesShowTheirImagesAtTheImagesSizes) {
 TEST(SaverWindow, EveryTextOfAPanelLiesOnItsPanelWithATransparentBackground) {
     LoadedWindow w;
     int texts = 0;
-    for (const Element* panel : {&w.window.Picture1, &w.window.Picture2, &w.window.Picture3}) {
+    for (const Element* panel : {&w.window.splash.panel, &w.window.callsPanel, &w.window.dialUpPanel}) {
         for (const Element* e : panel->children()) {
             ++texts;
             EXPECT_EQ(e->kind(), ElementKind::Label) << e->name();
@@ -98,8 +101,8 @@ TEST(SaverWindow, EveryTextOfAPanelLiesOnItsPanelWithATransparentBackground) {
         }
     }
     EXPECT_EQ(texts, 4 + 13 + 16);
-    EXPECT_EQ(w.window.Picture2.backColour(), Colour::rgb(255, 255, 0));
-    EXPECT_EQ(w.window.Picture3.backColour(), Colour::rgb(128, 255, 128));
+    EXPECT_EQ(w.window.callsPanel.backColour(), Colour::rgb(255, 255, 0));
+    EXPECT_EQ(w.window.dialUpPanel.backColour(), Colour::rgb(128, 255, 128));
 }
 
 TEST(SaverWindow, PanelsNameTheServiceNumbersTheDomainAndTheirSymbols) {
@@ -134,8 +137,8 @@ struct LayoutCase {
 };
 
 void expectLayout(const ScreenSaverWindow& s, const LayoutCase& c) {
-    EXPECT_EQ(s.Picture1.left(), c.splash.x);
-    EXPECT_EQ(s.Picture1.top(), c.splash.y);
+    EXPECT_EQ(s.splash.panel.left(), c.splash.x);
+    EXPECT_EQ(s.splash.panel.top(), c.splash.y);
     EXPECT_EQ(s.PicLogo.left(), c.crest.x);
     EXPECT_EQ(s.PicLogo.top(), c.crest.y);
     const Element* players[] = {&s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4};
@@ -163,7 +166,7 @@ TEST(SaverLayout, CentresTheSplashTheCrestAndTheRowOfPortraits) {
         rescaled.platform.setScreenSize(c.screen);
         rescaled.window.resize();
         expectLayout(rescaled.window, c);
-        EXPECT_EQ(rescaled.window.Label3.text(), w.window.Label3.text());
+        EXPECT_EQ(rescaled.window.splash.title.text(), w.window.splash.title.text());
     }
 }
 
@@ -173,10 +176,10 @@ TEST(SaverLayout, PicturesVisibleShowsCrestAndPortraitsButNeverTheFlag) {
     s.setPicturesVisible(true);
     for (const Element* e : {&s.PicLogo, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
         EXPECT_TRUE(e->visible()) << e->name();
-    EXPECT_FALSE(s.PicFlag.visible());
-    s.PicFlag.setVisible(true);
+    EXPECT_FALSE(s.flag.visible());
+    s.flag.setVisible(true);
     s.setPicturesVisible(false);
-    for (const Element* e : {&s.PicLogo, &s.PicFlag, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
+    for (const Element* e : {&s.PicLogo, &s.flag, &s.PicPlayer1, &s.PicPlayer2, &s.PicPlayer3, &s.PicPlayer4})
         EXPECT_FALSE(e->visible()) << e->name();
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/sim/json.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 #include "tools/fixturesim_cli.h"
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
@@ -45,7 +46,7 @@ public:
 
     // Runs the entry routine with the settings switch; the message boxes answer in turn.
     // `declineConsent`: the person refuses a started program's request for elevation.
-    void start(std::deque<int> answers = {}, bool declineConsent = false) {
+    void start(std::deque<BoxAnswer> answers = {}, bool declineConsent = false) {
         sim::SimConfig config;
         config.folder = folder_;
         config.answers = std::move(answers);

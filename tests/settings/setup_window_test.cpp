@@ -4,7 +4,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "settings_session.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/file_size_limit.h"
 
 namespace fs {
@@ -223,6 +223,22 @@ TEST_F(SetupWindowLayout, WindowIsAFixedDialogWhoseEscapePressesCancelAndEnterNo
     EXPECT_TRUE(timer->enabled());
     EXPECT_TRUE(form.element("Picture1").visible());
     EXPECT_FALSE(form.element("Picture2").visible());
+}
+
+// The handlers reach their controls through the references the layout hands back, bound in
+// order: a control bound to the wrong element would answer another's click or text.
+TEST(SetupControlsBinding, EachControlIsTheElementOfItsName) {
+    sim::SimPlatform platform;
+    Form form("setupWindow", platform);
+    const SetupControls c = layoutSetupWindow(form);
+    const std::pair<const Element*, const char*> rows[] = {
+        {&c.dialUpPanel, "Picture2"},     {&c.installerButton, "Command2"}, {&c.dialUpLink, "Label18"},
+        {&c.callsPanel, "Picture1"},      {&c.callsLink, "Label15"},        {&c.upgradeButton, "Command4"},
+        {&c.siteButton, "Command5"},      {&c.delayBox, "Text1"},           {&c.okButton, "Command1"},
+        {&c.cancelButton, "Command3"},    {&c.nameLabel, "Label1"},         {&c.versionLabel, "Label2"},
+    };
+    for (const auto& [element, name] : rows) EXPECT_EQ(element, &form.element(name)) << name;
+    EXPECT_EQ(&c.panelTimer, form.findTimer("Timer1"));
 }
 
 // ---- The dialog at work: load, OK, Cancel, the panels.

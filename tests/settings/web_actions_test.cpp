@@ -4,7 +4,8 @@
 
 #include "database/version.h"
 #include "settings_session.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
 
 namespace fs {
 namespace {
@@ -98,8 +99,10 @@ void expectPrompt(const sim::Json& box) {
 }
 
 TEST(InstallerLaunch, AnyAnswerButYesStartsNothing) {
-    for (std::deque<int> answers : {std::deque<int>{}, std::deque<int>{7}, std::deque<int>{1}}) {
-        SCOPED_TRACE(answers.empty() ? std::string("default answer") : "answer " + std::to_string(answers.front()));
+    // A Yes/No box cannot answer OK, but a wrong answer must not count as Yes either.
+    for (std::deque<BoxAnswer> answers :
+         {std::deque<BoxAnswer>{}, std::deque<BoxAnswer>{BoxAnswer::No}, std::deque<BoxAnswer>{BoxAnswer::Ok}}) {
+        SCOPED_TRACE(answers.empty() ? std::string("default answer") : "answer " + std::to_string(static_cast<int>(answers.front())));
         SettingsSession session;
         session.write(INSTALLER_FILE, "MZ");
         session.start(answers);
@@ -114,7 +117,7 @@ TEST(InstallerLaunch, AnyAnswerButYesStartsNothing) {
 }
 
 TEST_F(WebActions, YesWithoutTheInstallerSaysSoOnceAndTheDialogGoesOn) {
-    session.start({MessageAnswer::Yes});
+    session.start({BoxAnswer::Yes});
     session.at(21000, "press:Command2");
     session.at(22000, "type:Text1:20");
     session.at(23000, "press:Command1");
@@ -140,7 +143,7 @@ TEST(InstallerLaunchFromFolders, YesStartsTheInstallerByItsFullPathAndShowsNothi
         SCOPED_TRACE(std::string("folder \"") + subfolder + "\"");
         SettingsSession session(subfolder);
         session.write(INSTALLER_FILE, "MZ");
-        session.start({MessageAnswer::Yes});
+        session.start({BoxAnswer::Yes});
         session.at(21000, "press:Command2");
         session.runUntil(22000);
         const auto starts = session.events("start");
@@ -157,7 +160,7 @@ TEST(InstallerLaunchFromFolders, YesStartsTheInstallerByItsFullPathAndShowsNothi
 TEST(InstallerLaunch, ARefusedElevationGetsNoBox) {
     SettingsSession session;
     session.write(INSTALLER_FILE, "MZ");
-    session.start({MessageAnswer::Yes}, true);
+    session.start({BoxAnswer::Yes}, true);
     session.at(21000, "press:Command2");
     session.runUntil(22000);
     const auto starts = session.events("start");

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "saver/screen_saver_window.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/program_on_sim.h"
 #include "support/temp_folder.h"
 
@@ -82,7 +82,7 @@ Day runADay(const std::optional<std::string>& database) {
         if (kind == "exit") day.faults.push_back("the saver ended by itself");
         if (!program.saverWindow) return;
         ScreenSaverWindow& w = *program.saverWindow;
-        const bool panelUp = w.Picture2.visible() || w.Picture3.visible();
+        const bool panelUp = w.callsPanel.visible() || w.dialUpPanel.visible();
         if (kind == "message") {
             ++messages;
             day.shown.push_back(e["text"].asString());

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/saver_instance.h"
 #include "support/temp_folder.h"
 
 namespace fs {
@@ -76,6 +77,65 @@ TEST(EntryRoutine, PasswordSwitchShowsThePasswordMessage) {
               "Please visit our site regularly for information on when this feature will be added:\r\n" +
                   ProductIdentity::SITE_URL + "\r\n\r\nSorry for any inconvenience caused.");
     EXPECT_EQ(o.events[1]["kind"].asString(), "exit");
+}
+
+// What a run that opens no mode shows: "preview" (it ends at once, showing nothing), "password"
+// or "invalid" (the box of that name, then the end), or the mode it opened.
+std::string outcomeOf(const std::string& commandText) {
+    const Outcome o = runEntry(commandText);
+    if (!o.mode.empty()) return o.mode;
+    if (o.events.size() == 1 && o.events[0]["kind"].asString() == "exit") return "preview";
+    if (o.events.size() != 2 || o.events[0]["kind"].asString() != "messagebox" ||
+        o.events[1]["kind"].asString() != "exit")
+        return "unexpected events";
+    const std::string title = o.events[0]["title"].asString();
+    if (title == passwordMessageTitle()) return "password";
+    if (title == invalidCommandLineTitle()) return "invalid";
+    return "box titled " + title;
+}
+
+// Only the head is compared with the two switches; "/p" and "/a" are looked for anywhere in the
+// rest, "/p" first, and case counts there.
+TEST(EntryRoutine, PreviewAndPasswordSwitchesAreFoundAnywhereInTheText) {
+    const struct {
+        const char* command;
+        const char* outcome;
+    } cases[] = {
+        {"/p", "preview"},
+        {" /p", "preview"},
+        {"x/p", "preview"},
+        {"1234 /p", "preview"},
+        {"-preview /p 5", "preview"},
+        {"abc/pdef", "preview"},
+        {"/a", "password"},
+        {" /a", "password"},
+        {"x/a", "password"},
+        {"99 /a", "password"},
+        {"abc/adef", "password"},
+        // Both: the preview is looked for first, wherever each stands.
+        {"/a /p", "preview"},
+        {"/p /a", "preview"},
+        {"x /a 1 /p", "preview"},
+        {"x/a/p", "preview"},
+        // A switch in capitals is not found; one in small letters further on still is.
+        {"/P /a", "password"},
+        {"/A /p", "preview"},
+        {"/P /A", "invalid"},
+        // A head that matches a switch opens its mode whatever follows.
+        {"/s /p", "saver"},
+        {"/S /a", "saver"},
+        {"/c /p", "settings"},
+        {"/C /a", "settings"},
+        // Near misses: no "/p" or "/a" as two characters together.
+        {"/ p", "invalid"},
+        {"p/", "invalid"},
+        {"-p", "invalid"},
+        {"\\p", "invalid"},
+        {"/ a", "invalid"},
+        {"a/", "invalid"},
+        {"/x", "invalid"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcomeOf(c.command), c.outcome) << "command: \"" << c.command << '"';
 }
 
 TEST(EntryRoutine, SwitchSearchesCountCase) {

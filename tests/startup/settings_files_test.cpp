@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #endif
 
 #include "startup/file_access.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
+#include "startup/product_identity.h"
+#include "startup/temporary_names.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #ifdef FS_TEST_ISOLATION
@@ -189,6 +192,20 @@ TEST_F(SettingsFiles, WriteNeverGoesThroughWhatIsPlantedUnderItsTemporaryName) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.file(second)));
 }
 
+TEST(TemporaryNames, EachNameIsFreshAndIsTakenForALeftoverOfItsFile) {
+    // Without a test's own bytes: the run's generator.
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = temporaryNameFor(ProductIdentity::CONFIG_FILE);
+        EXPECT_TRUE(isTemporaryFor(name, ProductIdentity::CONFIG_FILE)) << name;
+        EXPECT_FALSE(isTemporaryFor(name, "a_much_longer_file_name_than_that.ini")) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 200u) << "a name came twice";
+    // A short file name still gets eight digits.
+    EXPECT_EQ(temporaryNameFor("a").size(), 10u);
+}
+
 TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
     const std::string leftover = ".~" + std::string(16, 'a');
     std::vector<std::string> notOurs = {".~" + std::string(15, 'a'), ".~" + std::string(16, 'g'),
@@ -203,6 +220,20 @@ TEST_F(SettingsFiles, ALeftoverOfAKilledWriteGoesWithTheNextWrite) {
     EXPECT_FALSE(folder.exists(leftover));
     for (const std::string& name : notOurs) EXPECT_EQ(folder.read(name), "kept") << name;
 }
+
+#ifdef _WIN32
+TEST_F(SettingsFiles, ANameNoUtf8SpellsBesideTheFileNeitherStopsTheWriteNorIsRemoved) {
+    // Windows lets a name hold a surrogate without its partner; as text it reads as U+FFFD.
+    const std::wstring odd = std::filesystem::path(folder.path()).wstring() + L"\\.~" + std::wstring(1, L'\xD800') +
+                             std::wstring(15, L'a');
+    HANDLE made = CreateFileW(odd.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this file system takes no such name";
+    CloseHandle(made);
+    EXPECT_TRUE(writeConfigFile(folder.path(), "12"));
+    EXPECT_EQ(folder.read(ProductIdentity::CONFIG_FILE), "12\r\n");
+    EXPECT_NE(GetFileAttributesW(odd.c_str()), INVALID_FILE_ATTRIBUTES) << "a name that is no leftover was removed";
+}
+#endif
 
 TEST_F(SettingsFiles, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(writeConfigFile(folder.file("no-such-folder"), "7"));

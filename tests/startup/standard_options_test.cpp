@@ -4,7 +4,7 @@
 
 #include "platform/sim/sim_platform.h"
 #include "startup/entry.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/sim/json.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/locale_forms.h"
 #include "support/temp_folder.h"
 #include "tools/fixturesim_cli.h"

@@ -167,5 +167,33 @@ TEST(OpenDatabase, AnswersHelpAndVersionAndNothingElse) {
     for (const char* path : {"--help x", "x --version", "-h", ""}) EXPECT_FALSE(openStandardOptionAnswer(path)) << path;
 }
 
+// What pkexec's PKEXEC_UID makes of Gradewell's reading rights.
+TEST(InvokingUser, PkexecsUserIdIsReadAsAWholeDecimalNumber) {
+    const struct {
+        const char* text;
+        std::optional<unsigned> reader;  // nothing: root's own run, which needs no other rights
+    } cases[] = {
+        {"1000", 1000u},
+        {"0001000", 1000u},
+        {"1", 1u},
+        {"4294967294", 4294967294u},
+        {"0", std::nullopt},
+        {"0000000000", std::nullopt},
+        {"", UNKNOWN_USER},
+        {"+1000", UNKNOWN_USER},
+        {"-1", UNKNOWN_USER},
+        {" 1000", UNKNOWN_USER},
+        {"1000 ", UNKNOWN_USER},
+        {"1000x", UNKNOWN_USER},
+        {"0x3e8", UNKNOWN_USER},
+        {"4294967295", UNKNOWN_USER},  // (uid_t)-1: "no change" to the system's calls
+        {"4294967296", UNKNOWN_USER},  // past 32 bits
+        {"9999999999", UNKNOWN_USER},
+        {"00000001000", UNKNOWN_USER},  // more than ten digits
+        {"18446744073709551617", UNKNOWN_USER},  // past what a 64-bit reading holds
+    };
+    for (const auto& c : cases) EXPECT_EQ(downloadReaderOf(c.text), c.reader) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace gradewell

@@ -23,7 +23,8 @@
 #include "platform/win32/command_line.h"
 #include "platform/win32/gdi_text.h"
 #include "startup/entry.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
+#include "startup/saver_instance.h"
 
 #include "identity_values.h"
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/form.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32_encoding.h"
 
 #include <commctrl.h>
 
@@ -124,15 +127,9 @@ protected:
         frame->setText("Screensaver settings");
         frame->setBackColour(Colour::systemColour(SystemColour::MenuBar));
 
-        tick = &form.addTimer("tick", 400, false);
-        tick->onTimer = [this] { ++ticks; };
         ok->onClick = [this] { ++okClicks; };
         inner->onClick = [this] { ++innerClicks; };
-        label->onClick = [this] { ++labelClicks; };
         form.onClick = [this] { ++formClicks; };
-        form.onKeyDown = [this](int key, int) { keysDown.push_back(key); };
-        form.onKeyPress = [this](int c) { keysPressed.push_back(c); };
-        form.onMouseMove = [this](int, int, double x, double y) { moves.push_back(PointF{x, y}); };
         form.onUnload = [this] { ++unloads; };
     }
 
@@ -162,12 +159,9 @@ protected:
     Element* ok = nullptr;
     Element* cancel = nullptr;
     Element* frame = nullptr;
-    Timer* tick = nullptr;
     FormWindow* window = nullptr;
     HWND hwnd = nullptr;
-    int ticks = 0, okClicks = 0, innerClicks = 0, labelClicks = 0, formClicks = 0, unloads = 0;
-    std::vector<int> keysDown, keysPressed;
-    std::vector<PointF> moves;
+    int okClicks = 0, innerClicks = 0, formClicks = 0, unloads = 0;
 };
 
 TEST_F(FormWindowTest, NativeControlsStandWhereTheFormPutsThem) {
@@ -290,75 +284,163 @@ TEST_F(FormWindowTest, TheCloseButtonAsksTheFormWhichClosesThroughThePlatform) {
     EXPECT_TRUE(platform.ended());  // the last form closed after the entry routine returned
 }
 
-TEST_F(FormWindowTest, TimersTickWhileEnabledAndEnablingRestartsTheCountdown) {
-    show();
-    tick->setEnabled(true);
-    platform.pumpFor(250);
-    EXPECT_EQ(ticks, 0);
-    tick->setEnabled(true);  // restarts: the next tick is 400 ms from now, not 150
-    platform.pumpFor(250);
-    EXPECT_EQ(ticks, 0);
-    platform.pumpFor(300);
-    EXPECT_EQ(ticks, 1);
-    tick->setEnabled(false);
-    platform.pumpFor(500);
-    EXPECT_EQ(ticks, 1);
-    tick->setInterval(100);
-    tick->setEnabled(true);
-    platform.pumpFor(450);
-    EXPECT_GE(ticks, 3);
-}
-
-TEST_F(FormWindowTest, KeysReachTheFormFirstWhateverHasTheFocusThenTheControl) {
-    show();
-    HWND edit = window->controlOf(*text);
-    SetFocus(edit);
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    post(edit, WM_KEYDOWN, 'A', 1 | (MapVirtualKeyA('A', MAPVK_VK_TO_VSC) << 16));
-    ASSERT_EQ(keysDown.size(), 1u);
-    EXPECT_EQ(keysDown[0], 'A');
-    ASSERT_EQ(keysPressed.size(), 1u);
-    EXPECT_EQ(keysPressed[0], 'a');
-    EXPECT_EQ(text->text(), "a");
-}
-
-TEST_F(FormWindowTest, EscapePressesTheCancelButtonAndEnterPressesNothingWithoutADefault) {
+// The dialog manager reads Enter as a press of the dialog's default control: without a default
+// button it presses nothing, whatever control has the focus.
+TEST_F(FormWindowTest, EnterPressesNothingWithoutADefaultButton) {
     int cancels = 0;
     cancel->onClick = [&] { ++cancels; };
     form.cancelButton = cancel;
     show();
-    HWND edit = window->controlOf(*text);
-    SetFocus(edit);
-    post(edit, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
-    EXPECT_EQ(okClicks + cancels, 0);
-    post(edit, WM_KEYDOWN, VK_ESCAPE, 1 | (MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC) << 16));
-    EXPECT_EQ(cancels, 1);
+    for (Element* focused : {text, ok, cancel}) {
+        HWND control = window->controlOf(*focused);
+        SetFocus(control);
+        post(control, WM_KEYDOWN, VK_RETURN, 1 | (MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC) << 16));
+        EXPECT_EQ(okClicks + cancels + innerClicks, 0) << focused->name();
+    }
 }
 
-TEST_F(FormWindowTest, ClicksAndPointerMovesArriveInTwipsAndAreHitTested) {
+TEST_F(FormWindowTest, APointerMoveTellsTheButtonsHeld) {
+    std::vector<MouseButtons> heard;
+    form.onMouseMove = [&](MouseButtons buttons, Modifiers, double, double) { heard.push_back(buttons); };
     show();
-    const int dpi = window->dpi();
-    post(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(500, 40));
-    ASSERT_FALSE(moves.empty());
-    EXPECT_DOUBLE_EQ(moves.back().x, 500 * 1440.0 / dpi);
-    EXPECT_DOUBLE_EQ(moves.back().y, 40 * 1440.0 / dpi);
-    // The bare surface, then the label, then the panel beside the label.
+    const struct {
+        WPARAM flags;
+        MouseButtons buttons;
+    } cases[] = {
+        {0, MouseButtons{}},
+        {MK_LBUTTON, MouseButtons{true, false, false}},
+        {MK_RBUTTON, MouseButtons{false, true, false}},
+        {MK_MBUTTON, MouseButtons{false, false, true}},
+        {MK_LBUTTON | MK_MBUTTON | MK_SHIFT, MouseButtons{true, false, true}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        post(hwnd, WM_MOUSEMOVE, c.flags, at(POINT{4, 4}));
+        ASSERT_EQ(heard.size(), 1u) << c.flags;
+        EXPECT_EQ(heard[0], c.buttons) << c.flags;
+    }
+}
+
+TEST_F(FormWindowTest, AButtonUpWithoutAPressOnTheWindowIsNoClick) {
+    show();
     const POINT bare{4, 4};
+    post(hwnd, WM_LBUTTONUP, 0, at(bare));
+    EXPECT_EQ(formClicks, 0);
     post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(bare));
     post(hwnd, WM_LBUTTONUP, 0, at(bare));
-    EXPECT_EQ(formClicks, 1);
-    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(pixelCentre(*label)));
-    post(hwnd, WM_LBUTTONUP, 0, at(pixelCentre(*label)));
-    EXPECT_EQ(labelClicks, 1);
-    const RECT p = window->pixelRect(*panel);
-    const POINT onPanel{p.right - 3, p.bottom - 3};
-    post(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(onPanel));
-    post(hwnd, WM_LBUTTONUP, 0, at(onPanel));
-    EXPECT_EQ(formClicks, 1);
-    EXPECT_EQ(labelClicks, 1);
-    // A button-up without a press on the window is no click.
-    post(hwnd, WM_LBUTTONUP, 0, at(bare));
-    EXPECT_EQ(formClicks, 1);
+    EXPECT_EQ(formClicks, 1) << "a press and its release is one";
+}
+
+// The end while a box shows: the box goes with the windows, it answers what goes no further,
+// nothing runs after, and the quit that ended it ends no loop of a later platform.
+TEST_F(FormWindowTest, TheEndWhileABoxShowsTakesItDownAndItAnswersWhatGoesNoFurther) {
+    Timer& ending = form.addTimer("ending", 300, true);
+    ending.onTimer = [this] { platform.exitProcess(); };
+    Timer& after = form.addTimer("after", 100, true);
+    int ticksAfter = 0;
+    after.onTimer = [&] { ticksAfter += platform.ended() ? 1 : 0; };
+    show();
+    EXPECT_EQ(platform.messageBox("Go on?", "Halmoor adapter test", MessageStyle::QuestionYesNoFront), BoxAnswer::No);
+    EXPECT_TRUE(platform.ended());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(unloads, 0) << "no unload handler runs on the end";
+    platform.pumpFor(300);
+    EXPECT_EQ(ticksAfter, 0);
+}
+
+TEST(Win32End, ALaterPlatformsBoxIsNotEndedByAnEarlierEnd) {
+    {
+        Win32Platform first;
+        Form shown("firstForm", first);
+        shown.setBorderStyle(BorderStyle::FixedSingle);
+        shown.setSize(3000, 2000);
+        first.showForm(shown);
+        first.pumpFor(50);
+        first.exitProcess();
+        ASSERT_TRUE(first.ended());
+    }
+    Win32Platform later;
+    Form owner("laterForm", later);
+    owner.setBorderStyle(BorderStyle::FixedSingle);
+    owner.setSize(3000, 2000);
+    later.showForm(owner);  // no message handled before the box: a quit left behind stands
+    // A box on a thread with a quit left behind ends at once, no button pressed (No); this one
+    // waits for the person's Yes.
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> pressed{false};
+    std::thread person([&] {
+        for (int i = 0; i < 250 && !pressed; ++i) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND h, LPARAM found) {
+                    char name[16] = {};
+                    GetClassNameA(h, name, sizeof(name));
+                    if (std::string(name) != "#32770" || !IsWindowVisible(h)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = h;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                PostMessageA(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+                pressed = true;
+            }
+            Sleep(20);
+        }
+    });
+    const BoxAnswer answer = later.messageBox("Go on?", "Halmoor adapter test", MessageStyle::QuestionYesNoFront);
+    person.join();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(answer, BoxAnswer::Yes);
+}
+
+// Every top-level window hears of a change of the monitors; the program takes it once, when
+// the burst is over, with the maximised form at the screen's size before the handler runs.
+TEST_F(FormWindowTest, AChangeOfTheMonitorsIsTakenOnceAfterTheBurstWithTheFormsRefitted) {
+    Form saverLike("saverLike", platform);
+    saverLike.setBorderStyle(BorderStyle::None);
+    saverLike.setShowInTaskbar(false);
+    saverLike.setWindowState(WindowState::Maximised);
+    show();
+    platform.showForm(saverLike);
+    platform.pumpFor(50);
+    HWND saverWindow = platform.windowOf(saverLike);
+    ASSERT_NE(saverWindow, nullptr);
+    std::vector<SizeF> heard;
+    platform.onMonitorsChanged = [&] { heard.push_back(SizeF{saverLike.width(), saverLike.height()}); };
+    // As if the primary screen had been another size: the change puts the form right again.
+    saverLike.setSize(3000, 2000);
+    for (HWND w : {hwnd, saverWindow}) SendMessageA(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_TRUE(heard.empty()) << "taken while the system was still reporting";
+    platform.pumpFor(50);
+    platform.onMonitorsChanged = nullptr;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_DOUBLE_EQ(heard[0].width, platform.screenSizeTwips().width);
+    EXPECT_DOUBLE_EQ(heard[0].height, platform.screenSizeTwips().height);
+    RECT r;
+    GetWindowRect(saverWindow, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A form that goes while open takes its window with it, and is no longer the front form.
+TEST_F(FormWindowTest, AFormThatGoesWhileOpenTakesItsWindowAndIsNoLongerInFront) {
+    show();
+    HWND goneWindow = nullptr;
+    {
+        Form passing("passingForm", platform);
+        passing.setBorderStyle(BorderStyle::FixedSingle);
+        passing.setSize(3000, 2000);
+        platform.showForm(passing);
+        platform.pumpFor(50);
+        goneWindow = platform.windowOf(passing);
+        ASSERT_NE(goneWindow, nullptr);
+        EXPECT_EQ(platform.frontForm(), &passing);
+    }
+    platform.pumpFor(50);
+    EXPECT_FALSE(IsWindow(goneWindow));
+    EXPECT_EQ(platform.frontForm(), &form);
+    EXPECT_FALSE(platform.ended()) << "going is not closing";
 }
 
 TEST_F(FormWindowTest, PaintsTheFormPanelsAndTransparentLabels) {
@@ -446,7 +528,7 @@ TEST_F(FormWindowTest, FramesShowTheirEdgeAndTheirCaptionInTheirOwnColourAndFont
     show();
     Snapshot shot(*window);
     const RECT f = window->pixelRect(*frame);
-    const COLORREF inside = GetSysColor(4);
+    const COLORREF inside = GetSysColor(win32ColourIndex(SystemColour::MenuBar));
     // The caption sits on the top edge; the inside keeps the frame's colour.
     const RECT band{f.left + 12, f.top, f.right - 12, f.top + 20};
     const int bandPixels = (band.right - band.left) * (band.bottom - band.top);

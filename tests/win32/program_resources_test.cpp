@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 #include "identity_values.h"
 

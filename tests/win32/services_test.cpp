@@ -11,7 +11,7 @@
 #include "platform/win32/command_line.h"
 #include "platform/win32/gdi_text.h"
 #include "platform/win32/win32_platform.h"
-#include "startup/identity.h"
+#include "startup/paths.h"
 #include "support/locale_forms.h"
 
 namespace fs::win32 {
@@ -247,10 +247,12 @@ TEST_F(Services, MeasuredTextGrowsWithItsTextSizeAndWeight) {
     EXPECT_DOUBLE_EQ(platform.measureText(verdana, "").height, one.height);
 }
 
-TEST(SymbolFonts, WingdingsCharactersHaveUnicodeStandIns) {
-    EXPECT_TRUE(isSymbolFont("Wingdings"));
-    EXPECT_TRUE(isSymbolFont("wingdings"));
-    EXPECT_FALSE(isSymbolFont("Verdana"));
+TEST(SymbolFonts, SymbolFacesDrawTheirOwnCodesAndWingdingsHasUnicodeStandIns) {
+    // Every symbol face, Wingdings 2 among them, draws a byte as its own glyph (U+F000 + the
+    // code); a text face draws it as the Windows-1252 letter.
+    EXPECT_EQ(textForFont(Font{"Wingdings 2", 12, false, false}, "\x50\xA3"), L"\xF050\xF0A3");
+    EXPECT_EQ(textForFont(Font{"wingdings", 12, false, false}, "("), L"\xF028");
+    EXPECT_EQ(textForFont(Font{"Verdana", 12, false, false}, "\x50\xA3"), L"P\u00A3");
     EXPECT_EQ(symbolFallback("Wingdings", 40), L"\u260E");
     EXPECT_EQ(symbolFallback("Wingdings", 159), L"\u2022");
     EXPECT_EQ(symbolFallback("Wingdings", 58), L"\u2328");

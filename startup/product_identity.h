@@ -2,7 +2,6 @@
 // Fixed at build time (CMake cache variables FS_*); nothing changes them at run time.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "identity_values.h"
@@ -29,28 +28,5 @@ struct ProductIdentity {
     static inline const std::string DIALIN_NUMBER = FS_ID_DIALIN_NUMBER;
     static inline const std::string DIALIN_WEEKEND_NUMBER = FS_ID_DIALIN_WEEKEND_NUMBER;
 };
-
-// The caption by which a running saver window is recognised.
-inline const std::string SAVER_CAPTION = "Screensaver Main Form";
-
-// The lock a saver of this user holds while it runs: two starts at the same moment both find no
-// saver window yet, and only one of them gets it.
-inline const std::string SAVER_LOCK = "halmoor-fixturesaver-saver";
-
-// CR LF, the line break of every message text.
-inline const std::string CRLF = "\r\n";
-
-// A file beside the program: the program folder, the separator and the file name.
-std::string fileInFolder(const std::string& folder, const std::string& fileName);
-
-// Paths are held as text: on Windows in UTF-8, since the system names files in UTF-16 and no
-// code page holds every name; elsewhere as the bytes the system gave. These turn that text into
-// the standard library's path and back, never through the ANSI code page.
-std::filesystem::path pathOf(const std::string& text);
-std::string textOfPath(const std::filesystem::path& path);
-
-// A path within a message, whose texts are Windows-1252: on Windows a letter that code page
-// lacks shows as "?"; elsewhere the path stays as it is.
-std::string displayPath(const std::string& path);
 
 }  // namespace fs
