@@ -1,0 +1,23 @@
+// Writes the caps database (tests/database/caps_database.h) as DATABASE_FILE into a folder, for
+// bench/run.sh's runs of the saver on it.
+#include <cstdio>
+#include <fstream>
+
+#include "database/caps_database.h"
+#include "startup/identity.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: caps_database_file FOLDER\n");
+        return 2;
+    }
+    const std::string path = std::string(argv[1]) + "/" + fs::ProductIdentity::DATABASE_FILE;
+    std::ofstream out(path, std::ios::binary);
+    out << fs::test::capsDatabase().bytes();
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "caps_database_file: could not write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
