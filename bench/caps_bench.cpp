@@ -14,25 +14,29 @@
 namespace fs {
 namespace {
 
-const test::TempFolder& capsFolder() {
-    static const test::TempFolder& folder = [] () -> const test::TempFolder& {
-        auto* f = new test::TempFolder;  // kept to the end of the process
-        f->write(ProductIdentity::DATABASE_FILE, test::capsDatabase().bytes());
-        return *f;
-    }();
-    return folder;
+// A program folder with the database of `notes`, made once for the whole run.
+struct CapsFolder {
+    explicit CapsFolder(test::CapsNotes notes) : bytes(test::capsDatabase(notes).bytes()) {
+        folder.write(ProductIdentity::DATABASE_FILE, bytes);
+    }
+    std::string bytes;
+    test::TempFolder folder;
+};
+
+const CapsFolder& capsFolder(test::CapsNotes notes) {
+    static const CapsFolder* longNotes = new CapsFolder(test::CapsNotes::Long);  // kept to the end
+    static const CapsFolder* shortNotes = new CapsFolder(test::CapsNotes::Short);
+    return notes == test::CapsNotes::Long ? *longNotes : *shortNotes;
 }
 
-double capsFileBytes() {
-    static const double bytes = static_cast<double>(test::capsDatabase().bytes().size());
-    return bytes;
-}
-
-// Loads the caps database as the saver does, counting the most held at once during the load and
+// Loads a caps database as the saver does, counting the most held at once during the load and
 // what the catalogue holds after it. Counters: held_peak_ratio and catalogue_ratio (each over
-// the file's size), file_MB.
-void BM_LoadCapsDatabase(benchmark::State& state) {
-    const std::string folder = capsFolder().path();
+// the file's size), file_MB. With long notes each message carries its note again, so the
+// catalogue may pass the file's size; with short ones each long line is kept exactly once.
+void BM_LoadCapsDatabase(benchmark::State& state, test::CapsNotes notes) {
+    const CapsFolder& caps = capsFolder(notes);
+    const std::string folder = caps.folder.path();
+    const double fileBytes = static_cast<double>(caps.bytes.size());
     sim::SimConfig config;
     config.folder = folder;
     config.start = LocalDateTime{2027, 1, 16, 10, 0, 0, 0};
@@ -54,11 +58,12 @@ void BM_LoadCapsDatabase(benchmark::State& state) {
             }
         }
     }
-    state.counters["file_MB"] = capsFileBytes() / 1e6;
-    state.counters["held_peak_ratio"] = static_cast<double>(peak) / capsFileBytes();
-    state.counters["catalogue_ratio"] = static_cast<double>(kept) / capsFileBytes();
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["held_peak_ratio"] = static_cast<double>(peak) / fileBytes;
+    state.counters["catalogue_ratio"] = static_cast<double>(kept) / fileBytes;
 }
-BENCHMARK(BM_LoadCapsDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCapsDatabase, long_notes, test::CapsNotes::Long)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCapsDatabase, short_notes, test::CapsNotes::Short)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fs

@@ -1,5 +1,5 @@
-// Writes the caps database (tests/database/caps_database.h) as DATABASE_FILE into a folder, for
-// bench/run.sh's runs of the saver on it.
+// Writes a caps database (tests/database/caps_database.h), with long notes or short ones, as
+// DATABASE_FILE into a folder, for bench/run.sh's runs of the saver on it.
 #include <cstdio>
 #include <fstream>
 
@@ -7,13 +7,14 @@
 #include "startup/identity.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: caps_database_file FOLDER\n");
+    const std::string notes = argc == 3 ? argv[2] : "";
+    if (argc != 3 || (notes != "long-notes" && notes != "short-notes")) {
+        std::fprintf(stderr, "usage: caps_database_file FOLDER long-notes|short-notes\n");
         return 2;
     }
     const std::string path = std::string(argv[1]) + "/" + fs::ProductIdentity::DATABASE_FILE;
     std::ofstream out(path, std::ios::binary);
-    out << fs::test::capsDatabase().bytes();
+    out << fs::test::capsDatabase(notes == "long-notes" ? fs::test::CapsNotes::Long : fs::test::CapsNotes::Short).bytes();
     out.close();
     if (!out) {
         std::fprintf(stderr, "caps_database_file: could not write %s\n", path.c_str());

@@ -91,10 +91,10 @@ else
   failed=$((failed + 1))
 fi
 
-# The database at the caps (every list full, every long line 65,535 characters): what its load
-# keeps in the catalogue and holds at its peak, each at most 1.05 times the file's size; and a
-# simulated day on it, whose peak resident memory is at most 1.2 times the file's size above the
-# sample's day.
+# The databases at the caps (every list full; every long line 65,535 characters, the special
+# notes and spare lines too or not): what a load keeps in the catalogue and holds at its peak,
+# each at most 1.05 times the file's size; and a simulated day on each, whose peak resident
+# memory is at most 1.2 times the file's size above the sample's day.
 cmake --build "$build" -j "${JOBS:-6}" --target caps_bench caps_database_file >/dev/null
 caps_out=$build/caps_bench.json
 "$build/bin/caps_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -106,25 +106,23 @@ counter_of() {  # FILE BENCHMARK COUNTER
   inside && $1 == key { v = $2; gsub(/,/, "", v); printf "%.3f\n", v; exit }' "$1"
 }
 while read -r name us; do printf '%-32s %12.1f us\n' "$name" "$us"; done < <(medians_of "$caps_out")
-check_ratio "caps catalogue / file size" "$(counter_of "$caps_out" BM_LoadCapsDatabase catalogue_ratio)" 1.05
-check_ratio "caps load peak / file size" "$(counter_of "$caps_out" BM_LoadCapsDatabase held_peak_ratio)" 1.05
-
 caps_folder=$(mktemp -d)
 trap 'rm -rf "$caps_folder"' EXIT
-"$build/bin/caps_database_file" "$caps_folder"
-caps_kb=$(( $(stat -c %s "$caps_folder"/*.sdf) / 1024 ))
-caps_peak=$( { /usr/bin/time -f '%M' "$build/bin/fixturesim" --folder "$caps_folder" --seed 1 \
-  --now 2027-01-01T12:00:00 --run 86400000 -- /s >/dev/null; } 2>&1 | tail -n 1)
-caps_limit=$(awk -v f="$caps_kb" -v s="$day_peak" 'BEGIN { printf "%d", 1.2 * f + s }')
-if (( caps_peak > 0 && caps_peak <= caps_limit )); then
-  printf '%-32s %10s kB   within %s kB (1.2 x %s kB + %s kB)\n' "fixturesim day peak at the caps" \
-    "$caps_peak" "$caps_limit" "$caps_kb" "$day_peak"
-  passed=$((passed + 1))
-else
-  printf '%-32s %10s kB   OVER BUDGET %s kB (1.2 x %s kB + %s kB)\n' "fixturesim day peak at the caps" \
-    "$caps_peak" "$caps_limit" "$caps_kb" "$day_peak"
-  failed=$((failed + 1))
-fi
+for notes in long-notes short-notes; do
+  check_ratio "caps $notes catalogue / file" \
+    "$(counter_of "$caps_out" "BM_LoadCapsDatabase/${notes/-/_}" catalogue_ratio)" 1.05
+  check_ratio "caps $notes load peak / file" \
+    "$(counter_of "$caps_out" "BM_LoadCapsDatabase/${notes/-/_}" held_peak_ratio)" 1.05
+  "$build/bin/caps_database_file" "$caps_folder" "$notes"
+  caps_kb=$(( $(stat -c %s "$caps_folder"/*.sdf) / 1024 ))
+  caps_peak=$( { /usr/bin/time -f '%M' "$build/bin/fixturesim" --folder "$caps_folder" --seed 1 \
+    --now 2027-01-01T12:00:00 --run 86400000 -- /s >/dev/null; } 2>&1 | tail -n 1)
+  caps_limit=$(awk -v f="$caps_kb" -v s="$day_peak" 'BEGIN { printf "%d", 1.2 * f + s }')
+  if (( caps_peak > 0 && caps_peak <= caps_limit )); then verdict=within; passed=$((passed + 1))
+  else verdict="OVER BUDGET"; failed=$((failed + 1)); fi
+  printf '%-32s %10s kB   %s %s kB (1.2 x %s kB + %s kB)\n' "caps $notes day peak" "$caps_peak" \
+    "$verdict" "$caps_limit" "$caps_kb" "$day_peak"
+done
 
 # The Qt platform's message tick, offscreen: under 1 ms on the sample, 20 ms on the longest line.
 if cmake --preset linux >/dev/null 2>&1 && cmake --build --preset linux -j "${JOBS:-6}" --target qt_tick_bench >/dev/null 2>&1; then

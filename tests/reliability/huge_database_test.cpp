@@ -153,28 +153,33 @@ TEST(HugeDatabase, AMillionLinesAfterTheAdsAreNeverRead) {
 }
 
 // Every list full and every long line at the most the reader keeps: the catalogue holds each
-// kept line once, at its own length, so it costs about the file's own size (less the lines it
-// does not keep, plus each special note again in the messages of its matches).
+// kept line once, at its own length, so it costs about the file's own size. With long notes the
+// lines it does not keep (past fixtures, spare lines) about make up for each note kept again in
+// the messages of its matches; with short ones each long line is kept exactly once.
 TEST(HugeDatabase, ADatabaseAtTheCapsCostsAboutItsOwnSize) {
-    TempFolder temp;
-    const std::string bytes = test::capsDatabase().bytes();
-    temp.write(ID::DATABASE_FILE, bytes);
-    sim::SimConfig config;
-    config.folder = temp.path();
-    config.start = test::kMatchDay;
-    sim::SimPlatform platform(config);
-    MessageCatalogue catalogue;
-    test::AllocationPeak peak;
-    loadDatabase(platform, catalogue);
-    const std::size_t held = peak.bytes();
-    const std::ptrdiff_t kept = peak.heldNow();
-    ASSERT_EQ(catalogue.fixtureCount, MessageCatalogue::FixtureCapacity);
-    ASSERT_EQ(catalogue.triviaCount, MessageCatalogue::TriviaCapacity);
-    ASSERT_EQ(catalogue.adCount, MessageCatalogue::AdCapacity);
-    const double fileSize = static_cast<double>(bytes.size());
-    EXPECT_LE(static_cast<double>(kept), 1.02 * fileSize) << "the catalogue keeps " << kept << " bytes";
-    EXPECT_LE(held, static_cast<std::size_t>(std::max<std::ptrdiff_t>(kept, 0)) + 4 * kOneLineAndChange)
-        << "held " << held << " bytes at the most, kept " << kept;
+    for (const test::CapsNotes notes : {test::CapsNotes::Long, test::CapsNotes::Short}) {
+        const char* const name = notes == test::CapsNotes::Long ? "long notes" : "short notes";
+        TempFolder temp;
+        const std::string bytes = test::capsDatabase(notes).bytes();
+        temp.write(ID::DATABASE_FILE, bytes);
+        sim::SimConfig config;
+        config.folder = temp.path();
+        config.start = test::kMatchDay;
+        sim::SimPlatform platform(config);
+        MessageCatalogue catalogue;
+        test::AllocationPeak peak;
+        loadDatabase(platform, catalogue);
+        const std::size_t held = peak.bytes();
+        const std::ptrdiff_t kept = peak.heldNow();
+        ASSERT_EQ(catalogue.fixtureCount, MessageCatalogue::FixtureCapacity) << name;
+        ASSERT_EQ(catalogue.triviaCount, MessageCatalogue::TriviaCapacity) << name;
+        ASSERT_EQ(catalogue.adCount, MessageCatalogue::AdCapacity) << name;
+        const double fileSize = static_cast<double>(bytes.size());
+        EXPECT_LE(static_cast<double>(kept), 1.02 * fileSize)
+            << name << ": the catalogue keeps " << kept << " bytes of a file of " << bytes.size();
+        EXPECT_LE(held, static_cast<std::size_t>(std::max<std::ptrdiff_t>(kept, 0)) + 4 * kOneLineAndChange)
+            << name << ": held " << held << " bytes at the most, kept " << kept;
+    }
 }
 
 // The settings dialog's upgrade check reads the version from the same file.
