@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the portable benchmarks in Release, runs each five times and checks the medians
-# against their budgets; then a simulated day's peak memory, the Qt tick (offscreen), and the
+# against their budgets; then a simulated day's peak memory, the memory of a database at the
+# caps (its load and a simulated day on it), the Qt tick (offscreen), and the
 # Linux and (where wine is present) Windows builds against their text-drawing baselines.
 # Prints one line a benchmark and ends with "N passed, N failed" over the budgets.
 # Usage: bench/run.sh        (JOBS=N sets the build's parallel jobs, default 6)
@@ -90,6 +91,39 @@ else
   failed=$((failed + 1))
 fi
 
+# The databases at the caps (every list full; every long line 65,535 characters, the special
+# notes and spare lines too or not): what a load keeps in the catalogue and holds at its peak,
+# each at most 1.05 times the file's size; and a simulated day on each, whose peak resident
+# memory is at most 1.2 times the file's size above the sample's day.
+cmake --build "$build" -j "${JOBS:-6}" --target caps_bench caps_database_file >/dev/null
+caps_out=$build/caps_bench.json
+"$build/bin/caps_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$caps_out" --benchmark_out_format=json >/dev/null 2>"$build/caps_bench.log"
+# A counter of a benchmark's median in a Google Benchmark JSON file.
+counter_of() {  # FILE BENCHMARK COUNTER
+  awk -v want="\"$2_median\"," -v key="\"$3\":" '
+  /"name":/         { inside = ($2 == want) }
+  inside && $1 == key { v = $2; gsub(/,/, "", v); printf "%.3f\n", v; exit }' "$1"
+}
+while read -r name us; do printf '%-32s %12.1f us\n' "$name" "$us"; done < <(medians_of "$caps_out")
+caps_folder=$(mktemp -d)
+trap 'rm -rf "$caps_folder"' EXIT
+for notes in long-notes short-notes; do
+  check_ratio "caps $notes catalogue / file" \
+    "$(counter_of "$caps_out" "BM_LoadCapsDatabase/${notes/-/_}" catalogue_ratio)" 1.05
+  check_ratio "caps $notes load peak / file" \
+    "$(counter_of "$caps_out" "BM_LoadCapsDatabase/${notes/-/_}" held_peak_ratio)" 1.05
+  "$build/bin/caps_database_file" "$caps_folder" "$notes"
+  caps_kb=$(( $(stat -c %s "$caps_folder"/*.sdf) / 1024 ))
+  caps_peak=$( { /usr/bin/time -f '%M' "$build/bin/fixturesim" --folder "$caps_folder" --seed 1 \
+    --now 2027-01-01T12:00:00 --run 86400000 -- /s >/dev/null; } 2>&1 | tail -n 1)
+  caps_limit=$(awk -v f="$caps_kb" -v s="$day_peak" 'BEGIN { printf "%d", 1.2 * f + s }')
+  if (( caps_peak > 0 && caps_peak <= caps_limit )); then verdict=within; passed=$((passed + 1))
+  else verdict="OVER BUDGET"; failed=$((failed + 1)); fi
+  printf '%-32s %10s kB   %s %s kB (1.2 x %s kB + %s kB)\n' "caps $notes day peak" "$caps_peak" \
+    "$verdict" "$caps_limit" "$caps_kb" "$day_peak"
+done
+
 # The Qt platform's message tick, offscreen: under 1 ms on the sample, 20 ms on the longest line.
 if cmake --preset linux >/dev/null 2>&1 && cmake --build --preset linux -j "${JOBS:-6}" --target qt_tick_bench >/dev/null 2>&1; then
   qt_out=build/linux/qt_tick_bench.json
@@ -106,8 +140,9 @@ else
 fi
 
 # The Linux build and, where wine is present, the Windows build against their text-drawing
-# baselines, measured side by side in one run: ratios within their budgets.
-for script in bench/qt_vs_baseline.sh bench/wine_vs_baseline.sh; do
+# baselines, measured side by side in one run: ratios within their budgets; and the Linux
+# saver's peak memory at the caps against the sample's.
+for script in bench/qt_vs_baseline.sh bench/qt_caps_memory.sh bench/wine_vs_baseline.sh; do
   [[ -x $script ]] || continue
   if [[ $script == *wine* ]] && ! command -v wine >/dev/null; then
     echo "$script: no wine here, the Windows build's comparison is skipped"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <string_view>
 
 #include "database/catalogue.h"
 #include "database/entries.h"
@@ -25,6 +27,18 @@ std::string dateOrderWords(DateOrder order) {
 
 LoadFailure other(int code, std::string description) {
     return LoadFailure{FailureKind::Other, code, std::move(description), kSource};
+}
+
+// The pieces as one text allocated at its own length. A message is kept for the whole run;
+// grown piece by piece, its buffer would double past the text and keep up to half of it unused
+// (a third of every message of three long lines).
+std::string joinedExactly(std::initializer_list<std::string_view> pieces) {
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces) length += piece.size();
+    std::string text;
+    text.reserve(length);
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
 }
 
 }  // namespace
@@ -127,9 +141,9 @@ std::optional<LoadFailure> readFixtureSection(LineReader& file, Platform& platfo
                 return other(FailureCode::MatchLineNotSplit,
                              lineOfFile(dateLineNumber + 2) + ", " + quotedForMessage(match) +
                                  ", is not a match line: its first \"vs\" begins or ends it.");
-            std::string message = *note + heading + " - " + weekdayName(weekdayNumber(*date)) + ", " + dateLine +
-                                  CRLF + match + " - K/O: " + kickOff;
-            if (matchDay) message += " **TODAY!**";
+            std::string message = joinedExactly({*note, heading, " - ", weekdayName(weekdayNumber(*date)), ", ",
+                                                 dateLine, CRLF, match, " - K/O: ", kickOff,
+                                                 matchDay ? " **TODAY!**" : ""});
             if (auto failure = append(std::move(message), "the fixture dated on line " + std::to_string(dateLineNumber)))
                 return failure;
             someCurrent = true;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "database/builtin_ads.h"
 #include "database/loader.h"
+#include "caps_database.h"
 #include "database_text.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/product_identity.h"
@@ -377,6 +379,46 @@ TEST(LoadDatabase, KeepsNoOverlongLineButSkipsThemWhereUnread) {
     const Loaded l = loadBytes(db.bytes());
     EXPECT_NE(errorBoxText(l).find(errorCodeLine(FailureCode::LineTooLong)), std::string::npos);
     EXPECT_EQ(l.catalogue.triviaCount, 1);
+}
+
+// The catalogue is kept for the whole run, so each text in it is held at its own length: a
+// text built or read by growing a buffer (which doubles) and kept as it stands would hold up to
+// twice its length, and a database of long lines would cost far more than its own size.
+TEST(LoadDatabase, EveryKeptTextIsHeldAtItsOwnLength) {
+    const std::size_t cap = LineReader::DefaultMaxLength;
+    const std::string teams = "Halmoor FC vs " + test::longLine("Brackenholt Rovers ", 40000);
+    const std::string note = test::longLine("DERBY DAY! ");
+    const std::string heading = test::longLine("League ");
+    const std::string match = teams;
+    DatabaseText db;
+    db.specials = {{teams, note}, {"Halmoor FC vs Wrexby", test::longLine("Cup tie ", 3000)}};
+    db.fixtures = {{"16 January 2027", heading, match, "15:00", test::longLine("Home ")},
+                   {"23 January 2027", test::longLine("Cup ", 700), "Halmoor FC vs Wrexby", "19:45"},
+                   {"30 January 2027", "League", "Halmoor FC vs Harrowmere", "15:00"}};
+    db.trivia = {test::longLine("Founded in 1889. "), test::longLine("Fellside Park since 1903. ", 20000)};
+    db.ads = {test::longLine("Tanner's Bakery "), "Hesketh Removals", test::longLine("Moorside Motors ", cap - 1)};
+    const Loaded l = loadBytes(db.bytes());
+    const MessageCatalogue& c = l.catalogue;
+    ASSERT_TRUE(l.events.empty());
+    ASSERT_EQ(c.fixtureCount, 3);
+    EXPECT_EQ(c.fixture(1), note + "\r\n" + heading + " - Saturday, 16 January 2027\r\n" + match + " - K/O: 15:00 **TODAY!**");
+    EXPECT_EQ(c.fixture(2), test::longLine("Cup tie ", 3000) + "\r\n" + test::longLine("Cup ", 700) +
+                                " - Saturday, 23 January 2027\r\nHalmoor FC vs Wrexby - K/O: 19:45");
+
+    std::vector<std::pair<std::string, const std::string*>> kept;
+    for (int i = 1; i <= c.fixtureCount; ++i) kept.emplace_back("fixture " + std::to_string(i), &c.fixture(i));
+    for (int i = 1; i <= c.triviaCount; ++i) kept.emplace_back("trivia " + std::to_string(i), &c.trivia(i));
+    for (int i = 1; i <= c.adCount; ++i) kept.emplace_back("ad " + std::to_string(i), &c.ad(i));
+    for (const SpecialFixture& s : c.specialFixtures) {
+        kept.emplace_back("note of " + s.secondTeam.substr(0, 20), &s.note);
+        kept.emplace_back("second team " + s.secondTeam.substr(0, 20), &s.secondTeam);
+    }
+    ASSERT_EQ(kept.size(), 3u + 3u + 4u + 4u);
+    for (const auto& [name, text] : kept) {
+        const std::size_t slack = std::max<std::size_t>(32, text->size() / 32);
+        EXPECT_LE(text->capacity(), text->size() + slack)
+            << name << ": " << text->size() << " characters held in " << text->capacity();
+    }
 }
 
 TEST(LoadDatabase, ReloadingStartsFromAnEmptyCatalogue) {

@@ -8,11 +8,14 @@
 #include <sstream>
 
 #include "allocation_counter.h"
+#include "database/caps_database.h"
 #include "database/catalogue.h"
 #include "database/database_text.h"
 #include "database/lines.h"
 #include "database/load_failure.h"
+#include "database/loader.h"
 #include "database/version.h"
+#include "platform/sim/sim_platform.h"
 #include "saver_start.h"
 #include "startup/product_identity.h"
 #include "support/temp_folder.h"
@@ -147,6 +150,36 @@ TEST(HugeDatabase, AMillionLinesAfterTheAdsAreNeverRead) {
     expectBounded(m);
     if (m.read < 0) GTEST_SKIP() << "this system does not count the bytes a process reads";
     EXPECT_LT(m.read, 1 << 20);
+}
+
+// Every list full and every long line at the most the reader keeps: the catalogue holds each
+// kept line once, at its own length, so it costs about the file's own size. With long notes the
+// lines it does not keep (past fixtures, spare lines) about make up for each note kept again in
+// the messages of its matches; with short ones each long line is kept exactly once.
+TEST(HugeDatabase, ADatabaseAtTheCapsCostsAboutItsOwnSize) {
+    for (const test::CapsNotes notes : {test::CapsNotes::Long, test::CapsNotes::Short}) {
+        const char* const name = notes == test::CapsNotes::Long ? "long notes" : "short notes";
+        TempFolder temp;
+        const std::string bytes = test::capsDatabase(notes).bytes();
+        temp.write(ID::DATABASE_FILE, bytes);
+        sim::SimConfig config;
+        config.folder = temp.path();
+        config.start = test::kMatchDay;
+        sim::SimPlatform platform(config);
+        MessageCatalogue catalogue;
+        test::AllocationPeak peak;
+        loadDatabase(platform, catalogue);
+        const std::size_t held = peak.bytes();
+        const std::ptrdiff_t kept = peak.heldNow();
+        ASSERT_EQ(catalogue.fixtureCount, MessageCatalogue::FixtureCapacity) << name;
+        ASSERT_EQ(catalogue.triviaCount, MessageCatalogue::TriviaCapacity) << name;
+        ASSERT_EQ(catalogue.adCount, MessageCatalogue::AdCapacity) << name;
+        const double fileSize = static_cast<double>(bytes.size());
+        EXPECT_LE(static_cast<double>(kept), 1.02 * fileSize)
+            << name << ": the catalogue keeps " << kept << " bytes of a file of " << bytes.size();
+        EXPECT_LE(held, static_cast<std::size_t>(std::max<std::ptrdiff_t>(kept, 0)) + 4 * kOneLineAndChange)
+            << name << ": held " << held << " bytes at the most, kept " << kept;
+    }
 }
 
 // The settings dialog's upgrade check reads the version from the same file.
