@@ -8,7 +8,7 @@
 #include "database/caps_database.h"
 #include "database/loader.h"
 #include "platform/sim/sim_platform.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 #include "support/temp_folder.h"
 
 namespace fs {

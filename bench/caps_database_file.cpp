@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "database/caps_database.h"
-#include "startup/identity.h"
+#include "startup/product_identity.h"
 
 int main(int argc, char** argv) {
     const std::string notes = argc == 3 ? argv[2] : "";
