@@ -131,46 +131,155 @@ const FontStore::Kept& FontStore::get(const Font& font) {
     return *it->second;
 }
 
-std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font) {
-    auto laid = std::make_shared<LaidOutText>();
+namespace {
+
+// `text` as the layout takes it: a line separator per line break, tabs as blanks.
+QString shownForLayout(const QString& text) {
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
     shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    QTextLayout& layout = laid->layout;
-    layout.setText(shown);
-    layout.setFont(font);
+    return shown;
+}
+
+// Lays `layout` out a line per text line, on whole pixels a leading apart, as drawText places
+// them, from `top`; calls `each` with every line. Returns the height.
+template <typename Each>
+qreal layOutLines(QTextLayout& layout, const QFont& font, Each each) {
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
     layout.setTextOption(option);
-    // The shaped glyphs stay with the layout, for drawing it.
-    layout.setCacheEnabled(true);
-    // Lines on whole pixels, a leading apart, as drawText places them.
     const qreal leading = QFontMetricsF(font).leading();
-    qreal height = -leading, width = 0;
+    qreal height = -leading;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(0x01000000);
         height = std::ceil(height + leading);
         line.setPosition(QPointF(0, height));
+        each(line);
         height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
     }
     layout.endLayout();
+    return height;
+}
+
+// One part of a long line, shaped on its own: its advance, and its width as the line's end
+// (which takes in the last glyph's overhang).
+struct Part {
+    qreal advance = 0, width = 0, ascent = 0, descent = 0;
+};
+Part shapePart(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    Part part;
+    layOutLines(layout, font, [&](const QTextLine& line) {
+        part.advance = line.horizontalAdvance();
+        part.width = line.naturalTextWidth();
+        part.ascent = std::max(part.ascent, line.ascent());
+        part.descent = std::max(part.descent, line.descent());
+    });
+    return part;
+}
+
+bool hasLongLine(const QString& text) {
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(QChar::LineSeparator, start);
+        if (end < 0) end = text.size();
+        if (end - start > LaidOutText::kPart) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void layOutInParts(LaidOutText& laid) {
+    const qreal leading = QFontMetricsF(laid.font).leading();
+    qreal height = -leading, width = 0;
+    qsizetype start = 0;
+    while (start <= laid.text.size()) {
+        qsizetype end = laid.text.indexOf(QChar::LineSeparator, start);
+        if (end < 0) end = laid.text.size();
+        LaidOutText::Line line;
+        line.start = start;
+        line.length = end - start;
+        height = std::ceil(height + leading);
+        line.y = height;
+        qreal x = 0, ascent = 0, descent = 0, lastWidth = 0;
+        for (qsizetype at = 0; at < line.length || at == 0; at += LaidOutText::kPart) {
+            line.partX.push_back(x);
+            const Part part = shapePart(laid.text.mid(start + at, std::min(LaidOutText::kPart, line.length - at)), laid.font);
+            lastWidth = part.width;
+            x += part.advance;
+            ascent = std::max(ascent, part.ascent);
+            descent = std::max(descent, part.descent);
+            if (line.length == 0) break;
+        }
+        const qreal lastStart = line.partX.back();
+        line.partX.push_back(x);
+        // The line's width ends as its last part's, with the last glyph's overhang.
+        width = std::max(width, lastStart + lastWidth);
+        height += ascent + descent;
+        laid.lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    laid.size = QSizeF(width, height);
+}
+
+}  // namespace
+
+std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font) {
+    auto laid = std::make_shared<LaidOutText>();
+    const QString shown = shownForLayout(text);
+    if (hasLongLine(shown)) {
+        laid->text = shown;
+        laid->font = font;
+        layOutInParts(*laid);
+        return laid;
+    }
+    QTextLayout& layout = laid->layout;
+    layout.setText(shown);
+    layout.setFont(font);
+    // The shaped glyphs stay with the layout, for drawing it.
+    layout.setCacheEnabled(true);
+    qreal width = 0;
+    const qreal height = layOutLines(layout, font, [&](const QTextLine& line) { width = std::max(width, line.naturalTextWidth()); });
     laid->size = QSizeF(width, height);
     return laid;
 }
 
 void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect, Qt::Alignment alignment,
                  const QRectF& clip) {
+    auto lineLeft = [&](qreal advance) {
+        if (alignment & Qt::AlignRight) return rect.width() - advance;
+        if (alignment & Qt::AlignHCenter) return (rect.width() - advance) / 2;
+        return qreal(0);
+    };
+    if (!text.lines.empty()) {
+        // Only the parts within the clip are shaped, with one part more on each side for glyphs
+        // that reach beyond their advance.
+        const qreal height = QFontMetricsF(text.font).height();
+        for (const LaidOutText::Line& line : text.lines) {
+            const QPointF at(rect.x() + lineLeft(line.partX.back()), rect.y() + line.y);
+            if (at.y() > clip.bottom() || at.y() + height < clip.top() || line.length == 0) continue;
+            const std::size_t parts = line.partX.size() - 1;
+            std::size_t first = 0;
+            while (first + 1 < parts && at.x() + line.partX[first + 1] < clip.left()) ++first;
+            std::size_t last = first;
+            while (last + 1 < parts && at.x() + line.partX[last + 1] <= clip.right()) ++last;
+            if (first > 0) --first;
+            if (last + 1 < parts) ++last;
+            const qsizetype from = static_cast<qsizetype>(first) * LaidOutText::kPart;
+            const qsizetype to = std::min(line.length, static_cast<qsizetype>(last + 1) * LaidOutText::kPart);
+            QTextLayout seen(text.text.mid(line.start + from, to - from), text.font);
+            layOutLines(seen, text.font, [](const QTextLine&) {});
+            seen.draw(&painter, QPointF(at.x() + line.partX[first], at.y()));
+        }
+        return;
+    }
     // A line of more glyphs than this is drawn from the part of it within the clip.
     constexpr int kLong = 2000;
     for (int i = 0; i < text.layout.lineCount(); ++i) {
         const QTextLine line = text.layout.lineAt(i);
         const qreal advance = line.horizontalAdvance();
-        qreal x = 0;
-        if (alignment & Qt::AlignRight) x = rect.width() - advance;
-        else if (alignment & Qt::AlignHCenter) x = (rect.width() - advance) / 2;
-        const QPointF at(rect.x() + x, rect.y());
+        const QPointF at(rect.x() + lineLeft(advance), rect.y());
         if (line.y() + at.y() > clip.bottom() || line.y() + line.height() + at.y() < clip.top()) continue;
         if (line.textLength() < kLong) {
             line.draw(&painter, at);

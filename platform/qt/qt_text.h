@@ -15,6 +15,7 @@ class QScreen;
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/platform.h"
@@ -65,9 +66,27 @@ private:
 // A label's text laid out once, as QPainter::drawText lays it out for a label that does not wrap
 // (a line per text line, tabs as blanks): `size` is the size drawText reports, and drawLaidOut
 // draws it without laying it out again.
+//
+// A text with a line of more than kPart characters (a database line at the caps is 65,535) is not
+// kept shaped whole: its shaped glyphs would take tens of bytes a character. Qt shapes a line
+// kPart characters at a time (its longest item), so the line is measured one such part at a
+// time, on the same boundaries, and gives the same advances as the whole; only the parts a paint
+// shows are shaped then.
 struct LaidOutText {
-    QTextLayout layout;
-    QSizeF size;  // pixels
+    static constexpr qsizetype kPart = 8192;
+
+    QTextLayout layout;  // the whole text; empty where it is kept in parts
+    QSizeF size;         // pixels
+
+    // Kept in parts: the text as shown and its font, and each line's place and parts.
+    struct Line {
+        qsizetype start = 0, length = 0;
+        qreal y = 0;
+        std::vector<qreal> partX;  // where each part begins; then where the last one ends (the advance)
+    };
+    QString text;
+    QFont font;
+    std::vector<Line> lines;
 };
 std::shared_ptr<const LaidOutText> layOut(const QString& text, const QFont& font);
 // Draws into `rect` as drawText(rect, alignment | Qt::AlignTop, text) would, only the glyphs
