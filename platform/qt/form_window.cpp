@@ -215,8 +215,16 @@ auto FormWindow::turn(Handler handler) {
             if (!w.form_) return;
             for (Element* e : due)
                 if (QWidget* widget = w.widgetOf(*e)) w.applyVisible(*e, widget);
+            if (!w.paints_) return;
+            // Where each element changed by the handler was, and where it is now.
+            auto damaged = std::move(w.damaged_);
+            w.damaged_.clear();
+            for (const auto& [element, before] : damaged) {
+                if (!before.isEmpty()) w.update(before);
+                if (const QRect after = w.shownArea(*element); !after.isEmpty() && after != before) w.update(after);
+            }
             // What now lies under a pointer that did not move shows its own shape.
-            if (w.paints_ && w.pointer_) w.pointAt(*w.pointer_);
+            if (w.pointer_) w.pointAt(*w.pointer_);
         }
     } guard{*this};
     ++turns_;
@@ -378,7 +386,11 @@ void FormWindow::mirrorPicture(const Element& element, Drawn& d) {
 
 void FormWindow::mirror(Element& element, Change what) {
     Drawn& d = drawn_.at(&element);
-    const QRect before = shownArea(element);
+    // Within a handler only where the element was before it and where it is after it are
+    // painted again, however many steps it took.
+    const bool inTurn = turns_ > 0;
+    if (inTurn) damaged_.try_emplace(&element, shownArea(element));
+    const QRect before = inTurn ? QRect() : shownArea(element);
     const bool label = element.kind() == ElementKind::Label;
     switch (what) {
         case Change::Text:
@@ -416,6 +428,7 @@ void FormWindow::mirror(Element& element, Change what) {
             }
             break;
     }
+    if (inTurn) return;
     // Only where it was and where it is are painted again.
     const QRect after = shownArea(element);
     if (!before.isEmpty()) update(before);

@@ -136,6 +136,8 @@ private:
     // The first frame on the screen is the form's colour alone; its elements follow in the next,
     // so the font system starts after the window shows.
     bool holdsElements_;
+    // Where each element a running handler changed was shown before it.
+    std::map<const Element*, QRect> damaged_;
     std::optional<QPointF> pointer_;  // where the mouse last moved over the painted window
     std::map<const Element*, QWidget*> widgets_;
     std::map<const Timer*, QTimer*> timers_;

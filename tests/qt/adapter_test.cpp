@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -355,6 +356,177 @@ TEST(SymbolFaces, DrawTheirCodesAsTheirOwnGlyphsOrWingdingsSymbols) {
         const QString text = qt::symbolText(Font{c.face, 12, false, false}, c.bytes);
         EXPECT_EQ(text.toStdU32String(), c.drawn) << c.face;
     }
+}
+
+// Which forms the window paints itself: decided by what a form holds, not by its name.
+struct ContentsCase {
+    const char* name;
+    std::vector<ElementKind> kinds;
+    bool paints;
+};
+
+class PaintedContents : public QtPlatformTest, public ::testing::WithParamInterface<ContentsCase> {};
+
+TEST_P(PaintedContents, AFormOfLabelsPicturesAndPanelsIsPaintedByItsWindowAndAnyOtherHasWidgets) {
+    const ContentsCase c = GetParam();
+    Form form("screenSaverWindow", *platform);
+    form.setSize(6000, 4000);
+    std::vector<Element*> elements;
+    for (ElementKind kind : c.kinds)
+        elements.push_back(&form.add(kind, "Element" + std::to_string(elements.size())));
+    platform->showForm(form);
+    qt::FormWindow& w = windowOf(form);
+    EXPECT_EQ(w.paintsItself(), c.paints);
+    EXPECT_EQ(w.findChildren<QWidget*>().isEmpty(), c.paints);
+    for (const Element* e : elements) {
+        EXPECT_EQ(w.drawnOf(*e) != nullptr, c.paints) << e->name();
+        EXPECT_EQ(w.widgetOf(*e) != nullptr, !c.paints) << e->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PaintedContents,
+    ::testing::Values(
+        ContentsCase{"LabelsPicturesPanels", {ElementKind::Panel, ElementKind::Label, ElementKind::Picture}, true},
+        ContentsCase{"LabelsOnly", {ElementKind::Label}, true},
+        ContentsCase{"WithATextBox", {ElementKind::Label, ElementKind::TextBox}, false},
+        ContentsCase{"WithAButton", {ElementKind::Panel, ElementKind::Button}, false},
+        ContentsCase{"WithAFrame", {ElementKind::Label, ElementKind::Frame}, false}),
+    [](const ::testing::TestParamInfo<ContentsCase>& p) { return std::string(p.param.name); });
+
+// Collects the region each paint of a window covers.
+struct PaintedRegion final : QObject {
+    QRegion region;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A painted form with a panel holding a label, a message and a crest, drawn and settled.
+class PaintedWindow : public QtPlatformTest {
+protected:
+    PaintedWindow() {
+        form.setBorderStyle(BorderStyle::None);
+        form.setSize(15360, 11520);  // 1024 x 768
+        form.setBackColour(Colour::rgb(0, 0, 0));
+        panel.setBackColour(Colour::rgb(192, 192, 192));
+        panel.move(1500, 1500);
+        panel.setSize(3000, 1500);
+        inPanel.move(150, 150);
+        inPanel.setSize(1500, 300);
+        inPanel.setText("Marrowfen");
+        message.setAutoSize(true);
+        message.setForeColour(Colour::rgb(0, 255, 0));
+        message.setTransparent(true);
+        message.setText("Halmoor FC vs Yarrowby United");
+        message.move(1500, 9000);
+        crest.setImage("crest");
+        crest.setSize(181 * 15, 161 * 15);
+        crest.move(9000, 600);
+        crest.setMousePointer(MousePointer::Hand);
+    }
+    qt::FormWindow& settled() {
+        platform->showForm(form);
+        qt::FormWindow& w = drawnWindowOf(form);
+        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+        QApplication::processEvents();
+        w.installEventFilter(&painted);
+        return w;
+    }
+    // The frame the event loop paints next.
+    void paintPending(qt::FormWindow& w) {
+        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+    }
+    Form form{"f", *platform};
+    Element& panel = form.add(ElementKind::Panel, "Picture1");
+    Element& inPanel = form.add(ElementKind::Label, "Label5", &panel);
+    Element& message = form.add(ElementKind::Label, "jokeLabel");
+    Element& crest = form.add(ElementKind::Picture, "PicLogo");
+    Timer& tick = form.addTimer("Timer1", 10, false);
+    PaintedRegion painted;
+};
+
+TEST_F(PaintedWindow, AChangeRepaintsOnlyWhereTheElementWasAndWhereItIs) {
+    qt::FormWindow& w = settled();
+    ASSERT_TRUE(w.paintsItself());
+
+    // A handler sets a new message and moves it, as the rotation does.
+    const QRect before = w.shownArea(message);
+    bool ran = false;
+    tick.onTimer = [&] {
+        tick.setEnabled(false);
+        message.setText("Halmoor FC vs Brackenholt Rovers\r\nSat 2 Jan 15:00");
+        message.move(3000, 7500);
+        ran = true;
+    };
+    tick.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(before) + QRegion(w.shownArea(message)));
+    EXPECT_FALSE(painted.region.intersects(w.shownArea(crest))) << "the crest did not change";
+
+    // A hidden element changes unseen; hiding and showing again paints only its own area.
+    painted.region = {};
+    const QRect shown = w.shownArea(message);
+    message.setVisible(false);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(shown));
+    painted.region = {};
+    painted.paints = 0;
+    message.setText("Club trivia: founded by millworkers");
+    message.move(600, 600);
+    paintPending(w);
+    EXPECT_EQ(painted.paints, 0);
+    message.setVisible(true);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(w.shownArea(message)));
+
+    // A panel hidden takes its contents with it: one area.
+    painted.region = {};
+    const QRect panelArea = w.shownArea(panel);
+    EXPECT_TRUE(panelArea.contains(w.shownArea(inPanel)));
+    panel.setVisible(false);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(panelArea));
+    EXPECT_TRUE(w.shownArea(inPanel).isEmpty()) << "hidden with its panel";
+}
+
+TEST_F(PaintedWindow, TheFirstFrameIsTheFormsColourAndTheElementsComeInTheNext) {
+    platform->showForm(form);
+    qt::FormWindow& w = windowOf(form);
+    ASSERT_TRUE(w.holdsElements());
+    const QPoint inPanelPixel = w.shownArea(panel).topLeft() + QPoint(2, 2);
+    const QPoint inCrest = w.shownArea(crest).center();
+    EXPECT_EQ(w.grab().toImage().pixelColor(inPanelPixel), QColor(0, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.holdsElements(); }, 5000));
+    const QImage frame = w.grab().toImage();
+    EXPECT_EQ(frame.pixelColor(inPanelPixel), QColor(192, 192, 192));
+    EXPECT_EQ(frame.pixelColor(inCrest), QColor(Qt::darkRed));
+}
+
+TEST_F(PaintedWindow, ThePointerTakesTheShapeOfWhatLiesUnderItAlsoWhenThatChangesUnderAStillPointer) {
+    qt::FormWindow& w = settled();
+    const QPoint overCrest = w.shownArea(crest).center();
+    QTest::mouseMove(w.windowHandle(), QPoint(5, 5));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(w.windowHandle(), overCrest);
+    EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
+    // A handler hides the crest while the pointer rests on it: the arrow once the handler is done.
+    bool ran = false;
+    tick.onTimer = [&] {
+        tick.setEnabled(false);
+        crest.setVisible(false);
+        EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor) << "not before the handler ends";
+        ran = true;
+    };
+    tick.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 using Routing = QtPlatformTest;
