@@ -3,7 +3,8 @@
 # that draws nothing, one that every 7 s draws one random line in a random size of Verdana or
 # Arial (--draws-text), the fair yardstick of a program that draws text, and for the start one
 # that shows a line of text in its first frame (--with-text). Measures:
-#   first frame   from the start to the first frame on the screen (median of several starts);
+#   first frame   from the start to the first frame on the screen (median of several starts), and
+#                 for the saver also to its splash on the screen (its grey at the centre);
 #   CPU / min     CPU time of all threads per minute, in two windows of one run: from WARM to
 #                 EARLY seconds (the first minute after the start-up, while fonts are met for
 #                 the first time) and from EARLY to END (once running);
@@ -38,14 +39,17 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else pr
 
 # Start-up: the programs take turns on one display so they meet the same warm caches. A start
 # whose frame was not seen (the probe says why) is left out of the median.
-saver_ms=(); base_ms=(); text_ms=(); first_text_ms=()
+saver_ms=(); splash_ms=(); base_ms=(); text_ms=(); first_text_ms=()
 for _ in $(seq "$starts"); do
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$saver" /s) && saver_ms+=("$ms")
+  # The splash's grey at the screen's centre: the splash is on the screen.
+  ms=$(DISPLAY=${displays[0]} "$bin/first_frame" --colour c0c0c0 960 540 "$saver" /s) && splash_ms+=("$ms")
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/qt_baseline") && base_ms+=("$ms")
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/qt_baseline" --draws-text) && text_ms+=("$ms")
   ms=$(DISPLAY=${displays[0]} "$bin/first_frame" 3 3 "$bin/qt_baseline" --with-text) && first_text_ms+=("$ms")
 done
 saver_first=$(printf '%s\n' "${saver_ms[@]}" | median)
+splash_first=$(printf '%s\n' "${splash_ms[@]}" | median)
 base_first=$(printf '%s\n' "${base_ms[@]}" | median)
 text_first=$(printf '%s\n' "${text_ms[@]}" | median)
 first_text_first=$(printf '%s\n' "${first_text_ms[@]}" | median)
@@ -99,6 +103,7 @@ row() { printf '%-38s %12s %12s %12s %8s %12s\n' "$1" "$2" "$3" "$4" "$(ratio "$
 row "first frame (ms, median of $starts)" "$saver_first" "$base_first" "$text_first" ""
 printf '%-38s %12s %12s %12s %8s\n' "  against text in the first frame" "$saver_first" "" "$first_text_first" \
   "$(ratio "$saver_first" "$first_text_first")"
+printf '%-38s %12s\n' "splash on the screen (ms, median)" "$splash_first"
 row "CPU per minute, $w1 (ms)" "$saver_cpu1" "$base_cpu1" "$text_cpu1" "$noshm_cpu1"
 row "wake-ups per minute, $w1" "$saver_wake1" "$base_wake1" "$text_wake1" "$noshm_wake1"
 row "CPU per minute, $w2 (ms)" "$saver_cpu2" "$base_cpu2" "$text_cpu2" "$noshm_cpu2"

@@ -376,12 +376,13 @@ void FormWindow::mirrorText(const Element& element, Drawn& d) {
 
 void FormWindow::mirrorPicture(const Element& element, Drawn& d) {
     // An image is decoded when its picture is first shown, not before the first frame.
+    const qint64 before = d.picture.cacheKey();
     if (element.image().empty()) {
         d.picture = QPixmap();
     } else if (element.visible() || !d.picture.isNull()) {
         d.picture = platform_.image(element.image());
     }
-    d.scaled = QPixmap();
+    if (d.picture.cacheKey() != before) d.scaled = QPixmap();  // the same image keeps its stretched copy
 }
 
 void FormWindow::mirror(Element& element, Change what) {
@@ -458,13 +459,14 @@ void FormWindow::paintElement(QPainter& painter, const Element& element, const Q
         case ElementKind::Label:
             if (d.text.isEmpty()) break;
             painter.setPen(d.fore);
-            painter.setFont(d.font);
-            // The layout is made in the primary screen's DPI.
+            // The layout is made in the primary screen's DPI; it draws in its own font, so the
+            // painter's is not set (a font set on a painter is resolved again each time).
             if (const QScreen* primary = QGuiApplication::primaryScreen();
                 d.laysOut && primary && logicalDpiY() == qRound(primary->logicalDotsPerInchY())) {
                 if (!d.laid) d.laid = platform_.laidOut(element.font(), element.text());
                 drawLaidOut(painter, *d.laid, rect, d.alignment, within);
             } else {
+                painter.setFont(d.font);
                 const Qt::LayoutDirection direction = d.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
                 int flags = QStyle::visualAlignment(direction, d.alignment) | Qt::TextExpandTabs |
                             (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
