@@ -30,9 +30,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (request) qputenv("QT_QPA_PLATFORM", "xcb");  // another program's window is an X window
-    // Through shared memory, each repaint of what was just shown first waits for the X server's
-    // answer that it has read it; the saver repaints two small rectangles a message.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // The host's window first: it outlives the saver's window drawn inside it.
     std::optional<fs::qt::HostWindow> host;

@@ -1,6 +1,7 @@
 // Starts a program and prints the milliseconds until its first frame is on the screen: until
-// a watched pixel of a white root window (Xvfb -wr) turns black. Then ends the program.
-// Usage: first_frame X Y PROGRAM [ARGS...]
+// a watched pixel of a white root window (Xvfb -wr) turns black, or with --colour until it takes
+// that colour (the splash's grey: when the splash is on the screen). Then ends the program.
+// Usage: first_frame [--colour RRGGBB] X Y PROGRAM [ARGS...]
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,14 +10,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 extern char** environ;
 
 int main(int argc, char** argv) {
+    std::uint32_t wanted = 0;
+    if (argc > 2 && std::string(argv[1]) == "--colour") {
+        wanted = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 16)) & 0xFFFFFF;
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: first_frame X Y PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: first_frame [--colour RRGGBB] X Y PROGRAM [ARGS...]\n");
         return 2;
     }
     const auto x = static_cast<std::int16_t>(std::atoi(argv[1]));
@@ -37,9 +45,13 @@ int main(int argc, char** argv) {
         return value;
     };
     // The window of an earlier run may still be going away.
-    for (int i = 0; i < 300 && pixel() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (pixel() == 0) {
-        std::fprintf(stderr, "first_frame: the watched pixel stays black\n");
+    auto shown = [&] {
+        const std::uint32_t p = pixel();
+        return p == 0 || p == wanted;
+    };
+    for (int i = 0; i < 300 && shown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (shown()) {
+        std::fprintf(stderr, "first_frame: the watched pixel stays as a window left it\n");
         return 2;
     }
     pid_t pid = 0;
@@ -50,7 +62,7 @@ int main(int argc, char** argv) {
     }
     int result = 1;
     while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        if (pixel() == 0) {
+        if (pixel() == wanted) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             std::printf("%.1f\n", ms);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <memory>
@@ -19,23 +20,38 @@
 namespace fs {
 namespace {
 
+// Counts the frames a window paints.
+struct Frames final : QObject {
+    int painted = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++painted;
+        return false;
+    }
+};
+
 struct QtTick {
     explicit QtTick(MessageCatalogue c) : catalogue(std::move(c)), window(platform, catalogue, random) {
         window.form.setWindowState(WindowState::Maximised);
         window.jokeLabel.setAlignment(Alignment::Centre);
         platform.showForm(window.form);
         window.jokeLabel.setVisible(true);
-        QApplication::processEvents();
+        w = platform.windowOf(window.form);
+        // Past the first frame, which holds only the form's colour.
+        for (int i = 0; i < 1000 && w && w->holdsElements(); ++i) QApplication::processEvents();
+        if (w) w->installEventFilter(&frames);
     }
-    // A tick and the frame it leads to, as the event loop would paint it.
+    // A tick and the frame it leads to, as the event loop would paint it: only where the
+    // message was and where it is.
     void tick() {
         window.showNextMessage();
-        if (QWidget* w = platform.windowOf(window.form)) w->repaint();
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
     }
     qt::QtPlatform platform{FS_ASSETS};
     MessageCatalogue catalogue;
     SaverRandom random{7};
     ScreenSaverWindow window;
+    qt::FormWindow* w = nullptr;
+    Frames frames;
 };
 
 MessageCatalogue sampleCatalogue() {
@@ -71,14 +87,18 @@ MessageCatalogue longestLines() {
 void BM_QtTickSample(benchmark::State& state) {
     QtTick t(sampleCatalogue());
     for (int i = 0; i < 60; ++i) t.tick();  // every font and size met once, as in a running saver
+    const int before = t.frames.painted;
     for (auto _ : state) t.tick();
+    if (t.frames.painted == before) state.SkipWithError("the ticks painted no frame");
 }
 BENCHMARK(BM_QtTickSample)->Unit(benchmark::kMicrosecond);
 
 void BM_QtTickLongestLine(benchmark::State& state) {
     QtTick t(longestLines());
     for (int i = 0; i < 60; ++i) t.tick();
+    const int before = t.frames.painted;
     for (auto _ : state) t.tick();
+    if (t.frames.painted == before) state.SkipWithError("the ticks painted no frame");
     if (t.window.jokeLabel.font().size != 1) state.SkipWithError("the line was not shrunk to the smallest size");
 }
 BENCHMARK(BM_QtTickLongestLine)->Unit(benchmark::kMillisecond);

@@ -12,9 +12,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -178,6 +181,27 @@ TwipsScale scaleOf(const Form& form, bool embedded) {
     return screen ? TwipsScale::of(screen) : TwipsScale::ofPrimaryScreen();
 }
 
+// A form painted by its window holds nothing that takes input or draws as a control of its own.
+bool onlyPaintedElements(const Form& form) {
+    for (const auto& e : form.elements())
+        if (e->kind() != ElementKind::Label && e->kind() != ElementKind::Picture && e->kind() != ElementKind::Panel)
+            return false;
+    return true;
+}
+
+// A sunken one-pixel panel, as a QFrame of that style draws its frame.
+void drawSunkenPanel(QPainter& painter, const QRect& rect, const QPalette& palette, const QWidget* window) {
+    QStyleOptionFrame option;
+    option.initFrom(window);
+    option.rect = rect;
+    option.palette = palette;
+    option.frameShape = QFrame::Panel;
+    option.state |= QStyle::State_Sunken;
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    window->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, window);
+}
+
 }  // namespace
 
 template <typename Handler>
@@ -191,6 +215,16 @@ auto FormWindow::turn(Handler handler) {
             if (!w.form_) return;
             for (Element* e : due)
                 if (QWidget* widget = w.widgetOf(*e)) w.applyVisible(*e, widget);
+            if (!w.paints_) return;
+            // Where each element changed by the handler was, and where it is now.
+            auto damaged = std::move(w.damaged_);
+            w.damaged_.clear();
+            for (const auto& [element, before] : damaged) {
+                if (!before.isEmpty()) w.update(before);
+                if (const QRect after = w.shownArea(*element); !after.isEmpty() && after != before) w.update(after);
+            }
+            // What now lies under a pointer that did not move shows its own shape.
+            if (w.pointer_) w.pointAt(*w.pointer_);
         }
     } guard{*this};
     ++turns_;
@@ -208,12 +242,21 @@ FormWindow::FormWindow(QtPlatform& platform, Form& form)
       form_(&form),
       embedded_(platform.host() != nullptr),
       scale_(scaleOf(form, embedded_)),
-      desktop_(TwipsScale::ofPrimaryScreen()) {
+      desktop_(TwipsScale::ofPrimaryScreen()),
+      paints_(onlyPaintedElements(form)),
+      holdsElements_(paints_) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::ArrowCursor);  // the pointer the window shows when it is not hidden
     applyFormFrame();
     formChanged(form, Change::Other);
-    for (const auto& e : form.elements()) widgets_[e.get()] = createWidget(*e);
+    if (paints_) {
+        for (const auto& e : form.elements()) {
+            drawn_[e.get()];
+            (e->container() ? contents_[e->container()] : roots_).push_back(e.get());
+        }
+    } else {
+        for (const auto& e : form.elements()) widgets_[e.get()] = createWidget(*e);
+    }
     for (const auto& e : form.elements()) apply(*e, Change::Other);
     for (const auto& t : form.timers()) {
         auto* timer = new QTimer(this);
@@ -300,7 +343,189 @@ QWidget* FormWindow::createWidget(Element& element) {
     return w;
 }
 
+const FormWindow::Drawn* FormWindow::drawnOf(const Element& element) const {
+    const auto it = drawn_.find(&element);
+    return it == drawn_.end() ? nullptr : &it->second;
+}
+
+QRect FormWindow::areaOf(const Element& element) const {
+    const Drawn& d = drawn_.at(&element);
+    if (!element.container()) return d.geometry;
+    QPoint origin;
+    for (const Element* c = element.container(); c; c = c->container()) origin += drawn_.at(c).geometry.topLeft();
+    return d.geometry.translated(origin).intersected(areaOf(*element.container()));
+}
+
+QRect FormWindow::shownArea(const Element& element) const {
+    for (const Element* e = &element; e; e = e->container()) {
+        const Drawn* d = drawnOf(*e);
+        if (!d || !d->shown) return {};
+    }
+    return areaOf(element);
+}
+
+void FormWindow::mirrorText(const Element& element, Drawn& d) {
+    d.font = platform_.fonts().get(element.font()).font;
+    d.wraps = element.wraps();
+    // As a label's widget would show it: without access keys the text the platform measured.
+    const bool marks = element.accessKeys() && !element.font().isSymbol();
+    d.text = marks ? labelText(element.text(), true) : platform_.shownText(element.font(), element.text());
+    d.laysOut = !marks && !d.wraps;
+    d.laid.reset();
+}
+
+void FormWindow::mirrorPicture(const Element& element, Drawn& d) {
+    // An image is decoded when its picture is first shown, not before the first frame.
+    const qint64 before = d.picture.cacheKey();
+    if (element.image().empty()) {
+        d.picture = QPixmap();
+    } else if (element.visible() || !d.picture.isNull()) {
+        d.picture = platform_.image(element.image());
+    }
+    if (d.picture.cacheKey() != before) d.scaled = QPixmap();  // the same image keeps its stretched copy
+}
+
+void FormWindow::mirror(Element& element, Change what) {
+    Drawn& d = drawn_.at(&element);
+    // Within a handler only where the element was before it and where it is after it are
+    // painted again, however many steps it took.
+    const bool inTurn = turns_ > 0;
+    if (inTurn) damaged_.try_emplace(&element, shownArea(element));
+    const QRect before = inTurn ? QRect() : shownArea(element);
+    const bool label = element.kind() == ElementKind::Label;
+    switch (what) {
+        case Change::Text:
+        case Change::Font:
+            if (label) mirrorText(element, d);
+            break;
+        case Change::Colours: {
+            const QPalette system = QApplication::palette();
+            d.fore = toQColor(element.foreColour(), system);
+            d.back = toQColor(element.backColour(), system);
+            d.fills = !element.transparent();
+            break;
+        }
+        case Change::Visible:
+            d.shown = element.visible();
+            if (element.kind() == ElementKind::Picture) mirrorPicture(element, d);
+            break;
+        case Change::Position:
+        case Change::Size:
+            d.geometry = QRect(scale_.toPixelsX(element.left()), scale_.toPixelsY(element.top()),
+                               scale_.toPixelWidth(element.width()), scale_.toPixelHeight(element.height()));
+            d.scaled = QPixmap();
+            break;
+        case Change::Alignment:
+        case Change::Other:
+            d.alignment = horizontal(element.alignment()) | Qt::AlignTop;
+            d.border = element.border();
+            d.toolTip = element.toolTip().empty() ? QString() : displayText(element.toolTip());
+            if (label) mirrorText(element, d);
+            if (element.kind() == ElementKind::Picture) mirrorPicture(element, d);
+            if (what == Change::Other) {
+                mirror(element, Change::Colours);
+                mirror(element, Change::Size);
+                d.shown = element.visible();
+            }
+            break;
+    }
+    if (inTurn) return;
+    // Only where it was and where it is are painted again.
+    const QRect after = shownArea(element);
+    if (!before.isEmpty()) update(before);
+    if (!after.isEmpty() && after != before) update(after);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    if (!paints_ || !form_ || holdsElements_) return;
+    QPainter painter(this);
+    for (const Element* e : roots_) paintElement(painter, *e, event->rect(), QPoint());
+}
+
+// Paints as the element's widget would, then its contents over it, each cut by its container.
+void FormWindow::paintElement(QPainter& painter, const Element& element, const QRect& clip, QPoint origin) {
+    Drawn& d = drawn_.at(&element);
+    if (!d.shown) return;
+    const QRect rect = d.geometry.translated(origin);
+    const QRect within = clip.intersected(rect);
+    if (within.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(within);
+    if (d.fills) painter.fillRect(rect, d.back);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, d.fore);
+    palette.setColor(QPalette::Window, d.back);
+    switch (element.kind()) {
+        case ElementKind::Label:
+            if (d.text.isEmpty()) break;
+            painter.setPen(d.fore);
+            // The layout is made in the primary screen's DPI; it draws in its own font, so the
+            // painter's is not set (a font set on a painter is resolved again each time).
+            if (const QScreen* primary = QGuiApplication::primaryScreen();
+                d.laysOut && primary && logicalDpiY() == qRound(primary->logicalDotsPerInchY())) {
+                if (!d.laid) d.laid = platform_.laidOut(element.font(), element.text());
+                drawLaidOut(painter, *d.laid, rect, d.alignment, within);
+            } else {
+                painter.setFont(d.font);
+                const Qt::LayoutDirection direction = d.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+                int flags = QStyle::visualAlignment(direction, d.alignment) | Qt::TextExpandTabs |
+                            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+                if (d.wraps) flags |= Qt::TextWordWrap;
+                painter.drawText(rect, flags, d.text);
+            }
+            break;
+        case ElementKind::Picture: {
+            if (d.border) drawSunkenPanel(painter, rect, palette, this);
+            const QRect contents = d.border ? rect.adjusted(1, 1, -1, -1) : rect;
+            if (d.picture.isNull() || contents.isEmpty()) break;
+            // Stretched to the element's size, smoothly, as a label of scaled contents draws it.
+            const qreal ratio = devicePixelRatioF();
+            if (d.scaled.isNull()) {
+                d.scaled = d.picture.scaled(contents.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                d.scaled.setDevicePixelRatio(ratio);
+            }
+            style()->drawItemPixmap(&painter, contents, Qt::AlignLeft | Qt::AlignVCenter, d.scaled);
+            break;
+        }
+        case ElementKind::Panel:
+            if (d.border) drawSunkenPanel(painter, rect, palette, this);
+            break;
+        default:
+            break;
+    }
+    painter.restore();
+    if (const auto it = contents_.find(&element); it != contents_.end())
+        for (const Element* e : it->second) paintElement(painter, *e, within, rect.topLeft());
+}
+
+void FormWindow::pointAt(QPointF pixel) {
+    if (!form_) return;
+    const Qt::CursorShape shape = cursorShape(form_->pointerAt(toTwips(pixel)));
+    if (cursor().shape() != shape) setCursor(shape);
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (paints_ && form_ && event->type() == QEvent::ToolTip) {
+        // The tip of the element under the pointer, else of the nearest container that has one.
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const Element* e = form_->hitTest(toTwips(help->pos())); e; e = e->container()) {
+            if (const Drawn* d = drawnOf(*e); d && !d->toolTip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), d->toolTip, this, shownArea(*e));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void FormWindow::apply(Element& element, Change what) {
+    if (paints_) {
+        mirror(element, what);
+        return;
+    }
     QWidget* w = widgetOf(element);
     if (!w) return;
     switch (what) {
@@ -646,7 +871,15 @@ PointF FormWindow::toTwips(QPointF at) const { return PointF{at.x() * scale_.x, 
 bool FormWindow::overNativeControl(QPointF at) const { return isNativeControl(childAt(at.toPoint())); }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle()) return turn([this, event] { return route(event); });
+    if (watched == windowHandle()) {
+        // The first frame on the screen is painted; the elements come in the next.
+        if (holdsElements_ && event->type() == QEvent::Expose && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] {
+                holdsElements_ = false;
+                update();
+            });
+        return turn([this, event] { return route(event); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -693,6 +926,10 @@ bool FormWindow::route(QEvent* event) {
         }
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            if (paints_) {
+                pointer_ = mouse->position();
+                pointAt(*pointer_);
+            }
             form.deliverMouseMove(toTwips(mouse->position()), buttonsOf(mouse->buttons()),
                                   modifiersOf(mouse->modifiers()));
             return !form_ || !form.isOpen() || platform_.ended();

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -72,22 +73,22 @@ TEST_F(SaverWindow, DrawsTheCentredSplashAndItsLabelsAtTheirTwips) {
     splash.move((screen.width - splash.width()) / 2, (screen.height - splash.height()) / 2);  // 5572.5, 4192.5
     platform->showForm(form);
 
-    qt::FormWindow& w = windowOf(form);
-    QWidget* panel = w.widgetOf(splash);
-    EXPECT_EQ(panel->geometry(), QRect(372, 280, 281, 209));
-    EXPECT_LE(std::abs(panel->geometry().center().x() - w.rect().center().x()), 1);
-    EXPECT_LE(std::abs(panel->geometry().center().y() - w.rect().center().y()), 1);
-    EXPECT_EQ(w.widgetOf(label)->parentWidget(), panel);
-    EXPECT_EQ(w.widgetOf(label)->geometry(), QRect(24, 0, 241, 41));
+    qt::FormWindow& w = drawnWindowOf(form);
+    ASSERT_TRUE(w.paintsItself());
+    EXPECT_EQ(w.drawnOf(splash)->geometry, QRect(372, 280, 281, 209));
+    EXPECT_LE(std::abs(w.shownArea(splash).center().x() - w.rect().center().x()), 1);
+    EXPECT_LE(std::abs(w.shownArea(splash).center().y() - w.rect().center().y()), 1);
+    EXPECT_EQ(w.drawnOf(label)->geometry, QRect(24, 0, 241, 41));  // in the panel's pixels
+    EXPECT_EQ(w.shownArea(label), QRect(372 + 24, 280, 241, 41));
     EXPECT_DOUBLE_EQ(crestSize.width, 181 * 15);  // the image's own size, in twips
-    EXPECT_FALSE(w.widgetOf(crest)->isVisible());
+    EXPECT_TRUE(w.shownArea(crest).isEmpty());
 
     const QImage frame = w.grab().toImage();
     EXPECT_EQ(frame.pixelColor(512, 384), QColor(192, 192, 192));  // the splash, centred
     EXPECT_EQ(frame.pixelColor(370, 384), QColor(0, 0, 0));
     crest.move(6322.5, 576);
     crest.setVisible(true);
-    EXPECT_TRUE(w.widgetOf(crest)->isVisible());
+    EXPECT_EQ(w.shownArea(crest), QRect(422, 38, 181, 161));
     EXPECT_EQ(w.grab().toImage().pixelColor(422 + 90, 38 + 80), QColor(Qt::darkRed));
 }
 
@@ -113,21 +114,22 @@ TEST_P(LabelMeasure, TheFormReadsTheWidthTheWidgetDraws) {
     label.setText(c.text);
     platform->showForm(form);
 
-    auto* widget = qobject_cast<QLabel*>(windowOf(form).widgetOf(label));
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(QFontInfo(widget->font()).family(), QString::fromLatin1(c.drawnFamily));
-    const QRectF drawn = QFontMetricsF(widget->font(), widget)
-                             .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, widget->text());
+    qt::FormWindow& window = drawnWindowOf(form);
+    const qt::FormWindow::Drawn* drawnLabel = window.drawnOf(label);
+    ASSERT_NE(drawnLabel, nullptr);
+    EXPECT_EQ(QFontInfo(drawnLabel->font).family(), QString::fromLatin1(c.drawnFamily));
+    const QRectF drawn = QFontMetricsF(drawnLabel->font, &window)
+                             .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, drawnLabel->text);
     EXPECT_NEAR(label.width(), drawn.width() * 15, 1e-6);
     EXPECT_NEAR(label.height(), drawn.height() * 15, 1e-6);
-    EXPECT_GE(widget->width(), drawn.width());
-    EXPECT_LT(widget->width(), drawn.width() + 1);
+    EXPECT_GE(drawnLabel->geometry.width(), drawn.width());
+    EXPECT_LT(drawnLabel->geometry.width(), drawn.width() + 1);
 
     // A bigger size is wider: the shrink loop of the portable code sees real widths.
     const double before = label.width();
     label.setFontSize(c.size + 6);
     EXPECT_GT(label.width(), before);
-    EXPECT_EQ(widget->width(), qt::TwipsScale::ofPrimaryScreen().toPixelWidth(label.width()));
+    EXPECT_EQ(drawnLabel->geometry.width(), qt::TwipsScale::ofPrimaryScreen().toPixelWidth(label.width()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
     Form form("f", *platform);
+    form.setSize(9000, 3000);
     Element& label = form.add(ElementKind::Label, "jokeLabel");
     label.setAutoSize(true);
     label.setText("<b>Kick-off</b> 3pm\r\nat <i>Moor Lane</i> \xA3" "5");
@@ -147,14 +150,35 @@ TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
     symbol.setText("\x9F");
     platform->showForm(form);
 
-    auto* widget = qobject_cast<QLabel*>(windowOf(form).widgetOf(label));
-    EXPECT_EQ(widget->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(widget->wordWrap());  // a self-sizing label grows instead
-    EXPECT_EQ(widget->text(), QString::fromUtf8("<b>Kick-off</b> 3pm\nat <i>Moor Lane</i> \xC2\xA3" "5"));
-    const QFontMetricsF metrics(widget->font(), widget);
+    qt::FormWindow& window = drawnWindowOf(form);
+    const qt::FormWindow::Drawn* drawn = window.drawnOf(label);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FALSE(drawn->wraps);  // a self-sizing label grows instead
+    EXPECT_EQ(drawn->text, QString::fromUtf8("<b>Kick-off</b> 3pm\nat <i>Moor Lane</i> \xC2\xA3" "5"));
+    const QFontMetricsF metrics(drawn->font, &window);
     EXPECT_NEAR(label.height(), metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, QStringLiteral("a\nb")).height() * 15,
                 1e-6);
-    EXPECT_EQ(qobject_cast<QLabel*>(windowOf(form).widgetOf(symbol))->text(), QString(QChar(0x2022)));
+    EXPECT_EQ(window.drawnOf(symbol)->text, QString(QChar(0x2022)));
+    // Markup is drawn as the characters it is: the same pixels as Qt's plain-text label.
+    const QRect area = window.shownArea(label);
+    QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::black);
+    window.render(&shown, QPoint(), QRegion(area), QWidget::DrawChildren);
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setFont(drawn->font);
+    QPalette palette = reference.palette();
+    palette.setColor(QPalette::WindowText, drawn->fore);
+    palette.setColor(QPalette::Window, drawn->back);
+    reference.setPalette(palette);
+    reference.setAutoFillBackground(true);
+    reference.setAlignment(drawn->alignment);
+    reference.setText(drawn->text);
+    reference.resize(area.size());
+    QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    reference.render(&expected, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    EXPECT_EQ(shown, expected);
 }
 
 // A self-sizing label is measured and drawn from one layout of its text. Both must be what
@@ -168,7 +192,9 @@ TEST_F(SaverWindow, ASelfSizingLabelMeasuresAndDrawsAsQtsOwnLabel) {
     label.setTransparent(true);
     label.setForeColour(Colour::rgb(0, 255, 0));
     platform->showForm(form);
-    QWidget* widget = windowOf(form).widgetOf(label);
+    qt::FormWindow& window = drawnWindowOf(form);
+    const qt::FormWindow::Drawn* widget = window.drawnOf(label);
+    ASSERT_NE(widget, nullptr);
 
     const char* const texts[] = {"Halmoor FC",
                                  "Halmoor FC vs Brackenholt Rovers\r\nSat 2 Jan 15:00",
@@ -185,27 +211,30 @@ TEST_F(SaverWindow, ASelfSizingLabelMeasuresAndDrawsAsQtsOwnLabel) {
                     const Font font{name, size, bold, false};
                     label.setTextAndFont(text, font);
                     const QString shown = qt::displayText(text);
-                    const QRectF expected = QFontMetricsF(widget->font())
+                    const QRectF expected = QFontMetricsF(widget->font)
                                                 .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, shown);
                     const qt::TwipsScale& s = windowOf(form).scale();
                     ASSERT_DOUBLE_EQ(label.width(), expected.width() * s.x) << name << " " << size << " " << text;
                     ASSERT_DOUBLE_EQ(label.height(), expected.height() * s.y) << name << " " << size << " " << text;
                     for (Alignment a : alignments) {
                         label.setAlignment(a);
-                        QImage drawn(widget->size(), QImage::Format_ARGB32_Premultiplied);
+                        const QRect area = window.shownArea(label);
+                        QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
                         drawn.fill(Qt::black);
-                        widget->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+                        window.render(&drawn, QPoint(), QRegion(area), QWidget::DrawChildren);
                         // Qt's own label, with the same font, colours, alignment and size.
                         QLabel reference;
                         reference.setTextFormat(Qt::PlainText);
-                        reference.setFont(widget->font());
-                        reference.setPalette(widget->palette());
-                        reference.setAlignment(static_cast<QLabel*>(widget)->alignment());
+                        reference.setFont(widget->font);
+                        QPalette palette = reference.palette();
+                        palette.setColor(QPalette::WindowText, widget->fore);
+                        reference.setPalette(palette);
+                        reference.setAlignment(widget->alignment);
                         // A tab is drawn as the blank it is measured as (Qt's label would
                         // expand it beyond the label's measured width).
                         reference.setText(QString(shown).replace(QLatin1Char('\t'), QLatin1Char(' ')));
-                        reference.resize(widget->size());
-                        QImage expectedPixels(widget->size(), QImage::Format_ARGB32_Premultiplied);
+                        reference.resize(area.size());
+                        QImage expectedPixels(area.size(), QImage::Format_ARGB32_Premultiplied);
                         expectedPixels.fill(Qt::black);
                         reference.render(&expectedPixels, QPoint(), QRegion(), QWidget::DrawChildren);
                         ASSERT_EQ(drawn, expectedPixels) << name << " " << size << " " << text;
@@ -234,8 +263,10 @@ TEST_F(SaverWindow, ALineWiderThanTheScreenDrawsWhatShowsAsQtDoes) {
     label.setTextAndFont(line, Font{"Verdana", 6, true, false});
     label.move(-label.width() / 3, 0);
     platform->showForm(form);
-    qt::FormWindow& window = windowOf(form);
-    ASSERT_GT(window.widgetOf(label)->width(), 20 * window.width());
+    qt::FormWindow& window = drawnWindowOf(form);
+    const qt::FormWindow::Drawn* drawn = window.drawnOf(label);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_GT(drawn->geometry.width(), 20 * window.width());
 
     QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::black);
@@ -244,13 +275,14 @@ TEST_F(SaverWindow, ALineWiderThanTheScreenDrawsWhatShowsAsQtDoes) {
     QWidget host;
     host.resize(window.size());
     auto* reference = new QLabel(&host);
-    QWidget* drawn = window.widgetOf(label);
     reference->setTextFormat(Qt::PlainText);
-    reference->setFont(drawn->font());
-    reference->setPalette(drawn->palette());
-    reference->setAlignment(static_cast<QLabel*>(drawn)->alignment());
+    reference->setFont(drawn->font);
+    QPalette palette = reference->palette();
+    palette.setColor(QPalette::WindowText, drawn->fore);
+    reference->setPalette(palette);
+    reference->setAlignment(drawn->alignment);
     reference->setText(qt::displayText(line));
-    reference->setGeometry(drawn->geometry());
+    reference->setGeometry(drawn->geometry);
     QImage expected(window.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::black);
     host.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -324,6 +356,177 @@ TEST(SymbolFaces, DrawTheirCodesAsTheirOwnGlyphsOrWingdingsSymbols) {
         const QString text = qt::symbolText(Font{c.face, 12, false, false}, c.bytes);
         EXPECT_EQ(text.toStdU32String(), c.drawn) << c.face;
     }
+}
+
+// Which forms the window paints itself: decided by what a form holds, not by its name.
+struct ContentsCase {
+    const char* name;
+    std::vector<ElementKind> kinds;
+    bool paints;
+};
+
+class PaintedContents : public QtPlatformTest, public ::testing::WithParamInterface<ContentsCase> {};
+
+TEST_P(PaintedContents, AFormOfLabelsPicturesAndPanelsIsPaintedByItsWindowAndAnyOtherHasWidgets) {
+    const ContentsCase c = GetParam();
+    Form form("screenSaverWindow", *platform);
+    form.setSize(6000, 4000);
+    std::vector<Element*> elements;
+    for (ElementKind kind : c.kinds)
+        elements.push_back(&form.add(kind, "Element" + std::to_string(elements.size())));
+    platform->showForm(form);
+    qt::FormWindow& w = windowOf(form);
+    EXPECT_EQ(w.paintsItself(), c.paints);
+    EXPECT_EQ(w.findChildren<QWidget*>().isEmpty(), c.paints);
+    for (const Element* e : elements) {
+        EXPECT_EQ(w.drawnOf(*e) != nullptr, c.paints) << e->name();
+        EXPECT_EQ(w.widgetOf(*e) != nullptr, !c.paints) << e->name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PaintedContents,
+    ::testing::Values(
+        ContentsCase{"LabelsPicturesPanels", {ElementKind::Panel, ElementKind::Label, ElementKind::Picture}, true},
+        ContentsCase{"LabelsOnly", {ElementKind::Label}, true},
+        ContentsCase{"WithATextBox", {ElementKind::Label, ElementKind::TextBox}, false},
+        ContentsCase{"WithAButton", {ElementKind::Panel, ElementKind::Button}, false},
+        ContentsCase{"WithAFrame", {ElementKind::Label, ElementKind::Frame}, false}),
+    [](const ::testing::TestParamInfo<ContentsCase>& p) { return std::string(p.param.name); });
+
+// Collects the region each paint of a window covers.
+struct PaintedRegion final : QObject {
+    QRegion region;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A painted form with a panel holding a label, a message and a crest, drawn and settled.
+class PaintedWindow : public QtPlatformTest {
+protected:
+    PaintedWindow() {
+        form.setBorderStyle(BorderStyle::None);
+        form.setSize(15360, 11520);  // 1024 x 768
+        form.setBackColour(Colour::rgb(0, 0, 0));
+        panel.setBackColour(Colour::rgb(192, 192, 192));
+        panel.move(1500, 1500);
+        panel.setSize(3000, 1500);
+        inPanel.move(150, 150);
+        inPanel.setSize(1500, 300);
+        inPanel.setText("Marrowfen");
+        message.setAutoSize(true);
+        message.setForeColour(Colour::rgb(0, 255, 0));
+        message.setTransparent(true);
+        message.setText("Halmoor FC vs Yarrowby United");
+        message.move(1500, 9000);
+        crest.setImage("crest");
+        crest.setSize(181 * 15, 161 * 15);
+        crest.move(9000, 600);
+        crest.setMousePointer(MousePointer::Hand);
+    }
+    qt::FormWindow& settled() {
+        platform->showForm(form);
+        qt::FormWindow& w = drawnWindowOf(form);
+        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+        QApplication::processEvents();
+        w.installEventFilter(&painted);
+        return w;
+    }
+    // The frame the event loop paints next.
+    void paintPending(qt::FormWindow& w) {
+        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+    }
+    Form form{"f", *platform};
+    Element& panel = form.add(ElementKind::Panel, "Picture1");
+    Element& inPanel = form.add(ElementKind::Label, "Label5", &panel);
+    Element& message = form.add(ElementKind::Label, "jokeLabel");
+    Element& crest = form.add(ElementKind::Picture, "PicLogo");
+    Timer& tick = form.addTimer("Timer1", 10, false);
+    PaintedRegion painted;
+};
+
+TEST_F(PaintedWindow, AChangeRepaintsOnlyWhereTheElementWasAndWhereItIs) {
+    qt::FormWindow& w = settled();
+    ASSERT_TRUE(w.paintsItself());
+
+    // A handler sets a new message and moves it, as the rotation does.
+    const QRect before = w.shownArea(message);
+    bool ran = false;
+    tick.onTimer = [&] {
+        tick.setEnabled(false);
+        message.setText("Halmoor FC vs Brackenholt Rovers\r\nSat 2 Jan 15:00");
+        message.move(3000, 7500);
+        ran = true;
+    };
+    tick.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(before) + QRegion(w.shownArea(message)));
+    EXPECT_FALSE(painted.region.intersects(w.shownArea(crest))) << "the crest did not change";
+
+    // A hidden element changes unseen; hiding and showing again paints only its own area.
+    painted.region = {};
+    const QRect shown = w.shownArea(message);
+    message.setVisible(false);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(shown));
+    painted.region = {};
+    painted.paints = 0;
+    message.setText("Club trivia: founded by millworkers");
+    message.move(600, 600);
+    paintPending(w);
+    EXPECT_EQ(painted.paints, 0);
+    message.setVisible(true);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(w.shownArea(message)));
+
+    // A panel hidden takes its contents with it: one area.
+    painted.region = {};
+    const QRect panelArea = w.shownArea(panel);
+    EXPECT_TRUE(panelArea.contains(w.shownArea(inPanel)));
+    panel.setVisible(false);
+    paintPending(w);
+    EXPECT_EQ(painted.region, QRegion(panelArea));
+    EXPECT_TRUE(w.shownArea(inPanel).isEmpty()) << "hidden with its panel";
+}
+
+TEST_F(PaintedWindow, TheFirstFrameIsTheFormsColourAndTheElementsComeInTheNext) {
+    platform->showForm(form);
+    qt::FormWindow& w = windowOf(form);
+    ASSERT_TRUE(w.holdsElements());
+    const QPoint inPanelPixel = w.shownArea(panel).topLeft() + QPoint(2, 2);
+    const QPoint inCrest = w.shownArea(crest).center();
+    EXPECT_EQ(w.grab().toImage().pixelColor(inPanelPixel), QColor(0, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.holdsElements(); }, 5000));
+    const QImage frame = w.grab().toImage();
+    EXPECT_EQ(frame.pixelColor(inPanelPixel), QColor(192, 192, 192));
+    EXPECT_EQ(frame.pixelColor(inCrest), QColor(Qt::darkRed));
+}
+
+TEST_F(PaintedWindow, ThePointerTakesTheShapeOfWhatLiesUnderItAlsoWhenThatChangesUnderAStillPointer) {
+    qt::FormWindow& w = settled();
+    const QPoint overCrest = w.shownArea(crest).center();
+    QTest::mouseMove(w.windowHandle(), QPoint(5, 5));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(w.windowHandle(), overCrest);
+    EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
+    // A handler hides the crest while the pointer rests on it: the arrow once the handler is done.
+    bool ran = false;
+    tick.onTimer = [&] {
+        tick.setEnabled(false);
+        crest.setVisible(false);
+        EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor) << "not before the handler ends";
+        ran = true;
+    };
+    tick.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
 using Routing = QtPlatformTest;
@@ -435,6 +638,7 @@ TEST_P(HandlerVisibility, AWidgetShowsOrHidesOnlyAsTheHandlerLeavesIt) {
     label.setSize(1500, 600);
     label.setText("Halmoor FC");
     label.setVisible(c.before);
+    form.add(ElementKind::Button, "Command1");  // a form with a control keeps a widget per element
     Timer& tick = form.addTimer("Timer1", 10, true);
     struct Counter final : QObject {
         int changes = 0;

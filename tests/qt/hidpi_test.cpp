@@ -67,19 +67,18 @@ TEST_F(AtTwoHundredPercent, TheSaverPlacesItsPartsByTwipsDrawsTextSharpAndScales
     for (const Element* e : {&saver.PicLogo, &saver.PicPlayer1, &saver.PicPlayer2, &saver.PicPlayer3,
                              &saver.PicPlayer4, &saver.jokeLabel}) {
         SCOPED_TRACE(e->name());
-        const QWidget* widget = w.widgetOf(*e);
-        ASSERT_TRUE(widget && widget->isVisible());
-        EXPECT_LE(std::abs(widget->x() - e->left() / 15), 1);
-        EXPECT_LE(std::abs(widget->y() - e->top() / 15), 1);
-        EXPECT_LE(std::abs(widget->width() - e->width() / 15), 1);
-        for (const auto& [other, area] : parts)
-            EXPECT_FALSE(widget->geometry().intersects(area)) << "over " << other->name();
-        parts.emplace_back(e, widget->geometry());
+        const QRect shown = w.shownArea(*e);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE(std::abs(shown.x() - e->left() / 15), 1);
+        EXPECT_LE(std::abs(shown.y() - e->top() / 15), 1);
+        EXPECT_LE(std::abs(shown.width() - e->width() / 15), 1);
+        for (const auto& [other, area] : parts) EXPECT_FALSE(shown.intersects(area)) << "over " << other->name();
+        parts.emplace_back(e, shown);
     }
-    EXPECT_EQ(w.widgetOf(saver.PicLogo)->size(), QSize(181, 161)) << "the crest at its own size in Qt's pixels";
+    EXPECT_EQ(w.shownArea(saver.PicLogo).size(), QSize(181, 161)) << "the crest at its own size in Qt's pixels";
 
-    const double crest = unevenBlocks(shot, inWindow(w.widgetOf(saver.PicLogo)));
-    const double text = unevenBlocks(shot, inWindow(w.widgetOf(saver.jokeLabel)));
+    const double crest = unevenBlocks(shot, w.shownArea(saver.PicLogo));
+    const double text = unevenBlocks(shot, w.shownArea(saver.jokeLabel));
     EXPECT_GT(crest, 0.1) << "the crest is enlarged pixel by pixel";
     EXPECT_GT(text, 0.05) << "the message is a bitmap enlarged";
 }

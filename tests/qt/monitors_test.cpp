@@ -112,9 +112,10 @@ TEST_F(TwoScreens, DrawnIntoAHostTheSaverTakesItsSizeAndLeavesInputAndPointerAlo
     EXPECT_EQ(w.geometry(), QRect(0, 0, 640, 400)) << "inside the host, over all of it";
     EXPECT_FALSE(w.isFullScreen());
     // The splash is centred on the host's size, not the screen's.
-    const QWidget* splash = w.widgetOf(saver.form.element("Picture1"));
-    EXPECT_LE(std::abs(splash->geometry().center().x() - 320), 1);
-    EXPECT_LE(std::abs(splash->geometry().center().y() - 200), 1);
+    const QRect splash = w.shownArea(saver.form.element("Picture1"));
+    ASSERT_FALSE(splash.isEmpty());
+    EXPECT_LE(std::abs(splash.center().x() - 320), 1);
+    EXPECT_LE(std::abs(splash.center().y() - 200), 1);
 
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is the host's";
     EXPECT_FALSE(platform->topLevelWindowExists("Screensaver Main Form")) << "a second hosted saver may start";

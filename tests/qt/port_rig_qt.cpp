@@ -208,6 +208,7 @@ public:
     }
 
     std::optional<bool> drawnWrapping(const Element& label) override {
+        if (const qt::FormWindow::Drawn* drawn = drawnOf(label)) return drawn->wraps;
         const auto* widget = qobject_cast<const QLabel*>(widgetOf(label));
         if (!widget) return std::nullopt;
         return widget->wordWrap();
@@ -216,12 +217,18 @@ public:
     std::optional<Pointer> shownPointer(Form& form, PointF twips) override {
         qt::FormWindow* w = platform_->windowOf(form);
         if (!w) return std::nullopt;
+        if (w->paintsItself()) {
+            // The shape the painted window takes when the mouse moves there.
+            w->pointAt(pixelOf(form, twips));
+            return pointerOfShape(w->cursor().shape());
+        }
         const QWidget* under = w->childAt(pixelOf(form, twips));
         // What a widget shows: its own shape, else its parent's, as Qt draws it.
         return pointerOfShape((under ? under : w)->cursor().shape());
     }
 
     std::optional<std::string> drawnText(const Element& label) override {
+        if (const qt::FormWindow::Drawn* drawn = drawnOf(label)) return drawn->text.toStdString();
         const auto* widget = qobject_cast<const QLabel*>(widgetOf(label));
         if (!widget) return std::nullopt;
         return widget->text().toStdString();
@@ -250,6 +257,10 @@ public:
     }
 
 private:
+    const qt::FormWindow::Drawn* drawnOf(const Element& element) const {
+        qt::FormWindow* w = platform_->windowOf(element.form());
+        return w ? w->drawnOf(element) : nullptr;
+    }
     QWidget* widgetOf(const Element& element) const {
         qt::FormWindow* w = platform_->windowOf(element.form());
         return w ? w->widgetOf(element) : nullptr;

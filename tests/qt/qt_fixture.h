@@ -46,6 +46,13 @@ protected:
         if (!w) throw std::runtime_error("form has no window");
         return *w;
     }
+    // The window of a shown form once its elements are drawn: a window that paints itself shows
+    // only the form's colour in its first frame.
+    qt::FormWindow& drawnWindowOf(const Form& form) {
+        qt::FormWindow& w = windowOf(form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.holdsElements(); }, 5000));
+        return w;
+    }
     // The window-system side of a shown form, where the input of a person arrives.
     QWindow* handleOf(const Form& form) { return windowOf(form).windowHandle(); }
     QPoint pixelOf(const Form& form, double x, double y) {

@@ -39,34 +39,36 @@ TEST_F(RealWindows, TheSaverShowsItsSplashThenItsPicturesAndEndsOnAKeyOnceArmed)
     EXPECT_EQ(w.geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Screensaver Main Form"));
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-    QWidget* splash = w.widgetOf(form.element("Picture1"));
-    EXPECT_TRUE(splash->isVisible());
-    EXPECT_LE(std::abs(splash->geometry().center().x() - w.rect().center().x()), 1);
-    EXPECT_LE(std::abs(splash->geometry().center().y() - w.rect().center().y()), 1);
+    ASSERT_TRUE(w.paintsItself());
+    EXPECT_TRUE(w.findChildren<QWidget*>().isEmpty()) << "no widget per element";
+    const Element& splash = form.element("Picture1");
+    EXPECT_FALSE(w.shownArea(splash).isEmpty());
+    EXPECT_LE(std::abs(w.shownArea(splash).center().x() - w.rect().center().x()), 1);
+    EXPECT_LE(std::abs(w.shownArea(splash).center().y() - w.rect().center().y()), 1);
     Element& crest = form.element("PicLogo");
     EXPECT_DOUBLE_EQ(crest.width(), 181 * 15);  // the crest takes its image's size
-    EXPECT_FALSE(w.widgetOf(crest)->isVisible());
+    EXPECT_TRUE(w.shownArea(crest).isEmpty());
 
     QTest::qWait(1700);
-    EXPECT_FALSE(splash->isVisible());
-    EXPECT_TRUE(w.widgetOf(crest)->isVisible());
+    EXPECT_TRUE(w.shownArea(splash).isEmpty());
+    EXPECT_FALSE(w.shownArea(crest).isEmpty());
     Element& message = form.element("jokeLabel");
-    auto* label = qobject_cast<QLabel*>(w.widgetOf(message));
-    ASSERT_TRUE(label && label->isVisible());
-    EXPECT_FALSE(label->text().isEmpty());
-    // The shrink loop read the width the label draws, and the label fits the window.
-    const QRectF drawn = QFontMetricsF(label->font(), label)
-                             .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, label->text());
+    const qt::FormWindow::Drawn* label = w.drawnOf(message);
+    ASSERT_TRUE(label && !w.shownArea(message).isEmpty());
+    EXPECT_FALSE(label->text.isEmpty());
+    // The shrink loop read the width the window draws, and the message fits the window.
+    const QRectF drawn = QFontMetricsF(label->font, &w)
+                             .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, label->text);
     EXPECT_NEAR(message.width(), drawn.width() * 15, 1e-6);
-    EXPECT_LE(label->geometry().right(), w.width());
-    EXPECT_GE(label->geometry().top(), w.height() * 3 / 4 - 1);
+    EXPECT_LE(label->geometry.right(), w.width());
+    EXPECT_GE(label->geometry.top(), w.height() * 3 / 4 - 1);
 
     QWindow* window = handleOf(form);
     QTest::keyClick(window, Qt::Key_A);  // not armed yet
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(platform->ended());
     QTest::qWait(2100);
-    QTest::mouseClick(window, Qt::LeftButton, {}, w.widgetOf(crest)->geometry().center());  // the crest: nothing
+    QTest::mouseClick(window, Qt::LeftButton, {}, w.shownArea(crest).center());  // the crest: nothing
     EXPECT_FALSE(platform->ended());
     QTest::keyClick(window, Qt::Key_A);
     EXPECT_TRUE(platform->ended());

@@ -40,13 +40,13 @@ PixelRect inkOf(const QImage& image, QPoint origin) {
 
 // Where the pixels of `text` fall when drawn into `area` with `flags`, as the widget draws it,
 // in the widget's coordinates. Room all round shows what would run out of the widget.
-PixelRect drawnInk(const QWidget& widget, QRect area, int flags, const QString& text) {
-    const int room = 4 * std::max(widget.width(), widget.height()) + 200;
-    QImage image(widget.width() + 2 * room, widget.height() + 2 * room, QImage::Format_ARGB32_Premultiplied);
+PixelRect drawnInk(const QFont& font, QSize size, QRect area, int flags, const QString& text) {
+    const int room = 4 * std::max(size.width(), size.height()) + 200;
+    QImage image(size.width() + 2 * room, size.height() + 2 * room, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setFont(widget.font());
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.translate(room, room);
         painter.drawText(area, flags | Qt::TextDontClip, text);
@@ -56,10 +56,29 @@ PixelRect drawnInk(const QWidget& widget, QRect area, int flags, const QString& 
 
 PixelRect rectOf(QRect r) { return PixelRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
-// Each element of a shown form as its widget lays it out.
+// Each element of a shown form as its window or its widget lays it out.
 std::vector<DrawnText> layOut(qt::FormWindow& window, const Form& form) {
     std::vector<DrawnText> drawn;
     for (const auto& e : form.elements()) {
+        if (const qt::FormWindow::Drawn* painted = window.drawnOf(*e)) {
+            DrawnText d;
+            d.element = e.get();
+            d.box = rectOf(painted->geometry);
+            const qt::FormWindow::Drawn* outer = e->container() ? window.drawnOf(*e->container()) : nullptr;
+            d.parent = rectOf(QRect(QPoint(0, 0), outer ? outer->geometry.size() : window.size()));
+            if (!painted->text.isEmpty()) {
+                // As the window paints a label's text: its alignment, with wrapping when it wraps.
+                const int flags = static_cast<int>(painted->alignment) | (painted->wraps ? Qt::TextWordWrap : 0);
+                const QPoint at = painted->geometry.topLeft();
+                d.ink = drawnInk(painted->font, painted->geometry.size(), QRect(QPoint(0, 0), painted->geometry.size()),
+                                 flags, painted->text);
+                if (!d.ink.empty())
+                    d.ink = PixelRect{d.ink.left + at.x(), d.ink.top + at.y(), d.ink.right + at.x(),
+                                      d.ink.bottom + at.y()};
+            }
+            drawn.push_back(d);
+            continue;
+        }
         QWidget* w = window.widgetOf(*e);
         if (!w) continue;
         DrawnText d;
@@ -70,14 +89,14 @@ std::vector<DrawnText> layOut(qt::FormWindow& window, const Form& form) {
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
             // As QLabel paints a plain text: its alignment, with wrapping when it wraps.
             const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-            d.ink = drawnInk(*label, label->contentsRect(), flags, label->text());
+            d.ink = drawnInk(label->font(), label->size(), label->contentsRect(), flags, label->text());
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             // As the adapter's wrapping button paints its caption.
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();
             const QRect area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            d.ink = drawnInk(*button, area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+            d.ink = drawnInk(button->font(), button->size(), area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
                              button->text());
         }
         if (!d.ink.empty())
