@@ -270,7 +270,10 @@ void drawLaidOut(QPainter& painter, const LaidOutText& text, const QRectF& rect,
             const qsizetype to = std::min(line.length, static_cast<qsizetype>(last + 1) * LaidOutText::kPart);
             QTextLayout seen(text.text.mid(line.start + from, to - from), text.font);
             layOutLines(seen, text.font, [](const QTextLine&) {});
-            seen.draw(&painter, QPointF(at.x() + line.partX[first], at.y()));
+            // Glyph runs at the exact place, as the whole line's are drawn: a layout's own draw
+            // would round the place to its fixed-point grid first.
+            const QPointF partAt(at.x() + line.partX[first], at.y());
+            for (const QGlyphRun& run : seen.lineAt(0).glyphRuns()) painter.drawGlyphRun(partAt, run);
         }
         return;
     }
