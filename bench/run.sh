@@ -106,7 +106,8 @@ else
 fi
 
 # The Linux build and, where wine is present, the Windows build against their text-drawing
-# baselines, measured side by side in one run: ratios within their budgets.
+# baselines, measured side by side in one run: ratios within their budgets. The Windows build's
+# run is twelve minutes long, measured in its windows 60-120 s and minutes 2-12.
 for script in bench/qt_vs_baseline.sh bench/wine_vs_baseline.sh; do
   [[ -x $script ]] || continue
   if [[ $script == *wine* ]] && ! command -v wine >/dev/null; then
