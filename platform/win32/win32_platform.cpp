@@ -58,6 +58,7 @@ Win32Platform::~Win32Platform() {
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     if (measuringDc_) DeleteDC(measuringDc_);
+    if (comReady_) CoUninitialize();
 }
 
 int Win32Platform::layoutDpi() const {
