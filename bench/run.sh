@@ -140,7 +140,8 @@ else
 fi
 
 # The Linux build and, where wine is present, the Windows build against their text-drawing
-# baselines, measured side by side in one run: ratios within their budgets; and the Linux
+# baselines, measured side by side in one run: ratios within their budgets (the Windows build's
+# run is twelve minutes long, measured in its windows 60-120 s and minutes 2-12); and the Linux
 # saver's peak memory at the caps against the sample's.
 for script in bench/qt_vs_baseline.sh bench/qt_caps_memory.sh bench/wine_vs_baseline.sh; do
   [[ -x $script ]] || continue

@@ -16,6 +16,8 @@ namespace fs::win32 {
 namespace {
 
 constexpr int FirstControlId = 1000;
+// The timer of the frame after the bare first one; the form's own timers count from 1.
+constexpr UINT_PTR NextFrameTimer = 0x7F00;
 
 // Text boxes and buttons are the system's controls. A frame is drawn as the system draws a
 // group box (an etched edge, the caption breaking it): the system's own group box, themed,
@@ -89,6 +91,14 @@ COLORREF toColorRef(Colour colour) {
     return RGB(colour.r, colour.g, colour.b);
 }
 
+void readyCommonControls() {
+    static bool ready = false;
+    if (ready) return;
+    ready = true;
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
 void FormWindow::registerClass() {
     static bool registered = false;
     if (registered) return;
@@ -109,7 +119,8 @@ FormWindow::FormWindow(Win32Platform& platform, Form& form) : platform_(platform
 FormWindow::~FormWindow() {
     if (!closed_) close();
     for (auto& [colour, b] : brushes_) DeleteObject(b);
-    if (buffer_) DeleteObject(buffer_);
+    if (pending_) DeleteObject(pending_);
+    if (scratch_) DeleteObject(scratch_);
 }
 
 HBRUSH FormWindow::brush(COLORREF colour) {
@@ -130,6 +141,7 @@ void FormWindow::show() {
     updateTooltips();
     rememberShownRects();
     startTimers();
+    bareFirstFrame_ = form_.coversScreen();
     // A cover of another monitor shows without taking the keys from the window that has them.
     const bool activate = !form_.coversMonitor();
     int command = activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
@@ -184,9 +196,6 @@ void FormWindow::createWindow() {
             SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         }
     }
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
 }
 
 void FormWindow::place() {
@@ -216,6 +225,16 @@ void FormWindow::place() {
 
 void FormWindow::createControls() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    // The common controls (the themed text boxes and buttons, the tooltips) load with the first
+    // form that has any: a window that only draws never loads them.
+    const bool wantsControls = std::any_of(form_.elements().begin(), form_.elements().end(), [](const auto& e) {
+        return isNative(e->kind()) || !e->toolTip().empty();
+    });
+    if (!wantsControls) return;
+    readyCommonControls();
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
     int index = 0;
     for (const auto& e : form_.elements()) {
         Element& element = *e;
@@ -291,6 +310,7 @@ void FormWindow::layoutControls(const Element* changed) {
 }
 
 void FormWindow::updateTooltips(const Element* changed) {
+    if (!tooltip_) return;
     for (std::size_t i = 0; i < tooltipElements_.size(); ++i) {
         if (!within(*tooltipElements_[i], changed)) continue;
         TTTOOLINFOW tool{};
@@ -392,11 +412,39 @@ RECT FormWindow::shownRect(const Element& element) const {
 void FormWindow::invalidateElement(const Element& element) {
     const RECT now = shownRect(element);
     RECT& before = shown_[&element];
-    if (!IsRectEmpty(&before)) InvalidateRect(hwnd_, &before, FALSE);
-    if (!IsRectEmpty(&now)) InvalidateRect(hwnd_, &now, FALSE);
+    toRepaint(before);
+    toRepaint(now);
     before = now;
     // What it holds moves, shows and hides with it.
     for (const Element* child : element.children()) invalidateElement(*child);
+}
+
+void FormWindow::toRepaint(const RECT& rect) {
+    if (pendingAll_ || IsRectEmpty(&rect)) return;
+    // Regions are the process's own objects: adding to one asks nothing of the window system.
+    if (!pending_) {
+        pending_ = CreateRectRgnIndirect(&rect);
+        scratch_ = CreateRectRgn(0, 0, 0, 0);
+        return;
+    }
+    SetRectRgn(scratch_, rect.left, rect.top, rect.right, rect.bottom);
+    CombineRgn(pending_, pending_, scratch_, RGN_OR);
+}
+
+void FormWindow::toRepaintAll() { pendingAll_ = true; }
+
+void FormWindow::flushRepaint() {
+    if (closed_ || !hwnd_) return;
+    if (pendingAll_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    } else if (pending_) {
+        RECT box;
+        if (GetRgnBox(pending_, &box) != NULLREGION) InvalidateRgn(hwnd_, pending_, FALSE);
+    } else {
+        return;
+    }
+    pendingAll_ = false;
+    if (pending_) SetRectRgn(pending_, 0, 0, 0, 0);
 }
 
 void FormWindow::rememberShownRects() {
@@ -408,7 +456,7 @@ void FormWindow::formChanged(Form&, Change what) {
     if (what == Change::Text) SetWindowTextW(hwnd_, fromWindows1252(form_.caption()).c_str());
     if (what == Change::Position || what == Change::Size || what == Change::Other) place();
     rememberShownRects();
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    toRepaintAll();
 }
 
 void FormWindow::formDestroyed(Form&) { platform_.formGone(form_); }
@@ -511,7 +559,7 @@ void FormWindow::dpiChanged(int dpi, const RECT& suggested) {
     layoutControls();
     updateTooltips();
     rememberShownRects();
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    toRepaintAll();
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -528,41 +576,43 @@ LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = handleMessage(message, wParam, lParam);
+    // What the message changed is marked for repainting once.
+    flushRepaint();
+    return result;
+}
+
+LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
-        return 1;  // the back buffer paints everything
+        return 1;  // the paint fills the background itself
     case WM_PAINT: {
-        // The region to repaint, in client coordinates, before BeginPaint validates it.
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        const bool regionKnown = GetUpdateRgn(hwnd_, region, FALSE) > NULLREGION;
+        // Changes made outside any message (before the loop runs) are painted in this pass.
+        flushRepaint();
         PAINTSTRUCT ps;
+        // Clipped to the region to repaint: the rest of the window keeps its pixels. The
+        // background is filled and each element drawn once over it, so no pixel shows two
+        // values within one paint but where an element's own background lies under its text.
         HDC dc = BeginPaint(hwnd_, &ps);
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        // The back buffer keeps the pixels outside the region to repaint; a new buffer has none.
-        bool whole = false;
-        if (!buffer_ || bufferSize_.cx < client.right || bufferSize_.cy < client.bottom) {
-            if (buffer_) DeleteObject(buffer_);
-            buffer_ = CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
-            bufferSize_ = SIZE{client.right, client.bottom};
-            whole = true;
+        if (bareFirstFrame_) {
+            // The bare background now; the elements once this frame is on the screen.
+            bareFirstFrame_ = false;
+            FillRect(dc, &ps.rcPaint, brush(toColorRef(form_.backColour())));
+            SetTimer(hwnd_, NextFrameTimer, USER_TIMER_MINIMUM, nullptr);
+        } else {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            paint(dc, client);
         }
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, buffer_);
-        // Only the region to repaint is drawn.
-        if (!whole && regionKnown) SelectClipRgn(memory, region);
-        else if (!whole) IntersectClipRect(memory, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-        DeleteObject(region);
-        paint(memory, client);
-        SelectClipRgn(memory, nullptr);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
         EndPaint(hwnd_, &ps);
         return 0;
     }
     case WM_TIMER: {
+        if (wParam == NextFrameTimer) {
+            KillTimer(hwnd_, NextFrameTimer);
+            toRepaintAll();
+            return 0;
+        }
         const std::size_t index = static_cast<std::size_t>(wParam);
         if (index >= 1 && index <= form_.timers().size()) form_.timers()[index - 1]->fire();
         return 0;
@@ -659,7 +709,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_THEMECHANGED:
         // High contrast on or off: what is drawn in system colours takes the new ones.
         for (const Control& c : controls_) InvalidateRect(c.hwnd, nullptr, TRUE);
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        toRepaintAll();
         break;
     case WM_DPICHANGED:
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

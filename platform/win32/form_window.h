@@ -1,7 +1,8 @@
 // One form as one native top-level window. Labels, pictures, panels and frames are painted by
-// the window itself into a back buffer (true transparency, no flicker); text boxes and buttons
-// are the system's own controls. The window mirrors every
-// change the form reports and hands input back to the form in twips.
+// the window itself, straight into the clipped DC of its paint (the system composes windows and
+// wine buffers them already); text boxes and buttons are the system's own controls. The window
+// mirrors every change the form reports, marking what changed for repainting once a handled
+// message, and hands input back to the form in twips.
 #pragma once
 
 #include <map>
@@ -39,8 +40,11 @@ public:
 
     // The native control of an element (text box, button), or nullptr.
     HWND controlOf(const Element& element) const;
-    // Paints the form's drawn content as the window shows it (the back buffer's contents).
+    // Paints the form's drawn content as the window shows it, within the DC's clipping.
     void paint(HDC dc, const RECT& client);
+    // Marks for repainting, in one call, the union of what changed since the last time: the
+    // platform calls it once a message is handled (and before a loop of its own waits).
+    void flushRepaint();
     // The pixel rectangle of an element on the client area.
     RECT pixelRect(const Element& element) const;
 
@@ -66,6 +70,7 @@ private:
 
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createWindow();
     void createControls();
@@ -83,6 +88,9 @@ private:
     // Marks for repainting where an element and what it holds showed before the change and show
     // now; the rest of the window keeps its pixels.
     void invalidateElement(const Element& element);
+    // Adds to what the next flushRepaint marks: a rectangle, or the whole window.
+    void toRepaint(const RECT& rect);
+    void toRepaintAll();
     RECT shownRect(const Element& element) const;
     // What every drawn element covers now, after a change of the whole window.
     void rememberShownRects();
@@ -105,12 +113,19 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
     // Where each element last showed, as last marked for repainting (empty while hidden).
     std::map<const Element*, RECT> shown_;
-    HBITMAP buffer_ = nullptr;
-    SIZE bufferSize_{0, 0};
+    HRGN pending_ = nullptr;  // what changed since the last flush, empty when nothing did
+    HRGN scratch_ = nullptr;
+    bool pendingAll_ = false;
+    // A window that covers the screen shows its bare background first and its elements in the
+    // next frame, so its first frame waits for no text to be drawn.
+    bool bareFirstFrame_ = false;
 };
 
 // A colour of the form model as the system paints it (system colours by their index).
 COLORREF toColorRef(Colour colour);
+
+// Loads and registers the common controls once, before the first of them is made.
+void readyCommonControls();
 
 // Whether the system's high-contrast mode is on; a test may say instead (nullptr: ask again).
 bool highContrastOn();

@@ -42,7 +42,7 @@ SIZE pngSize(const unsigned char* bytes, DWORD length) {
 }
 
 
-// A top-down 32-bit section, as GDI+ and AlphaBlend both read it.
+// A top-down 32-bit section, as GDI+ and the alpha blend both read it.
 HBITMAP createSection(int w, int h, void** bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -92,7 +92,7 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
             data.Stride = w * 4;
             data.PixelFormat = PixelFormat32bppPARGB;
             data.Scan0 = bits;
-            // Premultiplied rows straight into the section, as AlphaBlend wants them.
+            // Premultiplied rows straight into the section, as the alpha blend wants them.
             if (bitmap && decoded.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
                                            PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
                 decoded.UnlockBits(&data);
@@ -155,7 +155,7 @@ void ImageStore::draw(HDC dc, const std::string& name, const RECT& target) {
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, bitmap.handle);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, bitmap.size.cx, bitmap.size.cy, blend);
+    GdiAlphaBlend(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, bitmap.size.cx, bitmap.size.cy, blend);
     SelectObject(source, old);
     DeleteDC(source);
 }

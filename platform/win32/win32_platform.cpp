@@ -36,11 +36,18 @@ MouseButtons buttonsOfMouseFlags(WPARAM flags) {
 }
 
 Win32Platform::Win32Platform() {
-    // The shell's calls may hand over to its extensions, which are COM objects.
-    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    // The libraries loaded at their first use come from the system folder only, never from
+    // beside the program.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     FormWindow::registerClass();
+}
+
+// The shell's calls may hand over to its extensions, which are COM objects: the thread joins
+// COM before the first of them (and COM's library loads then, not at the start).
+void Win32Platform::readyCom() {
+    if (comTried_) return;
+    comTried_ = true;
+    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 Win32Platform::~Win32Platform() {
@@ -50,14 +57,33 @@ Win32Platform::~Win32Platform() {
     MSG quit;
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    if (measuringDc_) DeleteDC(measuringDc_);
     if (comReady_) CoUninitialize();
 }
 
-int Win32Platform::layoutDpi() const { return primaryMonitorDpi(); }
+int Win32Platform::layoutDpi() const {
+    if (!layoutDpi_) layoutDpi_ = primaryMonitorDpi();
+    return layoutDpi_;
+}
+
+void Win32Platform::forgetDisplay() {
+    layoutDpi_ = 0;
+    screenPixels_ = SIZE{0, 0};
+    // A DC compatible with the display as it was.
+    if (measuringDc_) DeleteDC(measuringDc_);
+    measuringDc_ = nullptr;
+}
+
+void Win32Platform::flushRepaints() {
+    for (const auto& w : windows_)
+        if (!w->closed()) w->flushRepaint();
+}
 
 SizeF Win32Platform::screenSizeTwips() {
     const int dpi = layoutDpi();
-    return SizeF{pixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi), pixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi)};
+    if (screenPixels_.cx <= 0 || screenPixels_.cy <= 0)
+        screenPixels_ = SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return SizeF{pixelsToTwips(screenPixels_.cx, dpi), pixelsToTwips(screenPixels_.cy, dpi)};
 }
 
 std::vector<RectF> monitorsInTwips(const std::vector<MonitorArea>& monitors, int dpi, SizeF primaryScreen) {
@@ -100,14 +126,16 @@ std::vector<RectF> Win32Platform::monitorsTwips() {
 
 SizeF Win32Platform::measureText(const Font& font, const std::string& text) {
     const int dpi = layoutDpi();
-    HDC dc = GetDC(nullptr);
-    const SIZE size = measureTextPixels(dc, fonts_, font, dpi, text);
-    ReleaseDC(nullptr, dc);
+    // A memory DC of the display measures as the screen's own DC does.
+    if (!measuringDc_) measuringDc_ = CreateCompatibleDC(nullptr);
+    const SIZE size = measureTextPixels(measuringDc_, fonts_, font, dpi, text);
     return SizeF{pixelsToTwips(size.cx, dpi), pixelsToTwips(size.cy, dpi)};
 }
 
 BoxAnswer Win32Platform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
                                         MessageBoxStyle style) {
+    // The box's own loop paints the windows: what changed before it shows first.
+    flushRepaints();
     // Owned by the form in front, so the box stays above it and blocks it.
     const int code = MessageBoxW(owner ? windowOf(*owner) : nullptr, fromWindows1252(text).c_str(),
                                  fromWindows1252(title).c_str(), win32MessageBoxFlags(style));
@@ -125,6 +153,7 @@ HWND Win32Platform::frontWindow() const {
 
 void Win32Platform::shellOpen(const Form* owner, const std::string& address) {
     const std::wstring folder = widePath(programFolder());
+    readyCom();
     ShellExecuteW(owner ? windowOf(*owner) : nullptr, L"open", fromWindows1252(address).c_str(), L"", folder.c_str(),
                   SW_SHOWNORMAL);
 }
@@ -137,6 +166,7 @@ ProgramStart Win32Platform::startProgram(const std::string& path) {
     // The window in front owns the prompt, so it comes up in front of the dialog, not behind.
     const std::wstring file = widePath(path);
     const std::wstring folder = widePath(programFolder());
+    readyCom();
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
@@ -274,6 +304,7 @@ void Win32Platform::endLoop() {
 }
 
 void Win32Platform::monitorsReported(HWND from) {
+    forgetDisplay();
     if (monitorsPending_) return;
     monitorsPending_ = true;
     // Behind the reports the system is sending now: it comes back once they are all handled.
@@ -287,6 +318,7 @@ void Win32Platform::monitorsSettled() {
 }
 
 void Win32Platform::monitorsChangedNow() {
+    forgetDisplay();
     monitorsPending_ = false;
     monitorsChanged();
 }
@@ -309,16 +341,26 @@ bool Win32Platform::deliver(MSG& msg) {
             const std::string code = toWindows1252(std::wstring(1, static_cast<wchar_t>(msg.wParam)));
             if (!code.empty()) form.deliverKeyPress(static_cast<unsigned char>(code[0]));
         }
-        if (window->closed() || !form.isOpen()) return true;
-        if (window->hasControls() && IsDialogMessageW(window->hwnd(), &msg)) return true;
+        if (window->closed() || !form.isOpen()) {
+            flushRepaints();
+            return true;
+        }
+        if (window->hasControls() && IsDialogMessageW(window->hwnd(), &msg)) {
+            flushRepaints();
+            return true;
+        }
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    // What the message changed on any window is marked once, as one region a window.
+    flushRepaints();
     return true;
 }
 
 int Win32Platform::runMessageLoop() {
     MSG msg;
+    // What changed before the loop (the entry routine) shows in its first paint.
+    flushRepaints();
     while (!ended() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         deliver(msg);
         reapClosed();
@@ -331,6 +373,7 @@ void Win32Platform::pumpFor(int ms) {
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(std::max(0, ms));
     MSG msg;
     while (!ended()) {
+        flushRepaints();
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;  // the end is what ended() tells
             deliver(msg);

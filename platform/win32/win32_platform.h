@@ -75,7 +75,14 @@ public:
     // The DPI forms are laid out at, which measured texts, the screen's size and desktop
     // positions refer to: the primary monitor's, where every form of the program opens. Not
     // the system DPI, which keeps its sign-in value after the scale or the primary changes.
+    // Kept, with the screen's size and the measuring DC, until the display or a DPI changes:
+    // asking the system for the monitor and its DPI at every measure is a round trip each.
     int layoutDpi() const;
+    // The display changed (a report of the system or a window's new DPI): what was kept of it
+    // is read again when next needed.
+    void forgetDisplay();
+    // Marks for repainting, in one call a window, what the message just handled changed.
+    void flushRepaints();
 
 protected:
     BoxAnswer showMessageBox(const Form* owner, const std::string& text, const std::string& title,
@@ -93,9 +100,16 @@ private:
     FormWindow* windowFor(HWND hwnd) const;
     void reapClosed();
 
+    // The calls of the system's heavier libraries load them at first use.
+    void readyCom();
+
     FontCache fonts_;
     ImageStore images_;
+    mutable int layoutDpi_ = 0;  // 0: to be read
+    SIZE screenPixels_{0, 0};    // 0 x 0: to be read
+    HDC measuringDc_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> windows_;
+    bool comTried_ = false;
     bool comReady_ = false;
     bool monitorsPending_ = false;
     std::vector<std::string> instanceLocks_;  // their mutexes stay open until the process ends

@@ -3,7 +3,11 @@
 # A static import of a call the system lacks stops the program from loading at all, with an
 # entry-point error: the per-monitor DPI calls (Windows 10 1607, shcore of 8.1) are found at run
 # time instead. The installer is started through the shell (ShellExecuteEx), never by
-# CreateProcess, which cannot start a program that asks for elevation.
+# CreateProcess, which cannot start a program that asks for elevation. The shell, COM, the
+# common controls, GDI+ and the rest of the heavier libraries load at their first call, not
+# with the program: none of them is in the import table read at load time; their calls go
+# through delay-load stubs, whose names the program still carries.
+cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read ${PROGRAM}")
@@ -38,8 +42,30 @@ foreach(import IN LISTS imports)
     list(APPEND faults "static import of ${import}: programs are started through the shell")
   endif()
 endforeach()
-if(NOT imports MATCHES "shell32.dll:ShellExecuteEx[AW]")
-  list(APPEND faults "no ShellExecuteEx import: the installer is not started through the shell")
+set(loaded_at_start "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\tDLL Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" name)
+    list(APPEND loaded_at_start "${name}")
+  endif()
+endforeach()
+foreach(name shell32.dll ole32.dll comctl32.dll gdiplus.dll msimg32.dll shlwapi.dll bcrypt.dll oleaut32.dll)
+  if(name IN_LIST loaded_at_start)
+    list(APPEND faults "${name} loads with the program: it is to load at its first call")
+  endif()
+endforeach()
+
+# The delay-load stubs name each library and call; GNU ld leaves the delay-import directory
+# empty, so they are read as the names the file holds.
+file(STRINGS ${PROGRAM} names REGEX "^[A-Za-z0-9_.]+$")
+string(TOLOWER "${names}" lower_names)
+foreach(name shell32.dll gdiplus.dll)
+  if(NOT ";${lower_names};" MATCHES ";${name};")
+    list(APPEND faults "${name} is named nowhere in the program: its calls are not linked to load at first use")
+  endif()
+endforeach()
+if(NOT imports MATCHES "shell32.dll:ShellExecuteEx[AW]" AND NOT ";${names};" MATCHES ";ShellExecuteEx[AW];")
+  list(APPEND faults "no ShellExecuteEx call: the installer is not started through the shell")
 endif()
 
 # The DPI awareness comes from the manifest, not from a call.
@@ -52,4 +78,5 @@ if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "${PROGRAM}:\n  ${text}")
 endif()
-message(STATUS "${PROGRAM}: ${count} imports, none needs a newer Windows 10 than the first")
+list(JOIN loaded_at_start " " at_start)
+message(STATUS "${PROGRAM}: ${count} imports from ${at_start}, none needs a newer Windows 10 than the first")

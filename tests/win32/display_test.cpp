@@ -113,6 +113,29 @@ TEST_F(Display, ADpiChangeMeasuresTheScreenAgainAndTheFormLaysItselfOut) {
     EXPECT_EQ(covered.right - covered.left, w) << "the form still covers the screen";
 }
 
+TEST_F(Display, ADisplayChangeReadsTheLayoutDpiAndTheScreenAgain) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    Form form("saverLike", platform);
+    form.setBorderStyle(BorderStyle::None);
+    form.setWindowState(WindowState::Maximised);
+    form.setShowInTaskbar(false);
+    Element& label = centredLabel(form, "Halmoor FC Screensaver");
+    FormWindow& window = show(form);
+    ASSERT_NE(platform.layoutDpi(), 144) << "the display must start at another scale";
+    const SizeF measured = platform.measureText(label.font(), label.text());
+    // The primary monitor's scale goes to 150%; the system reports the change to the window.
+    atMonitorDpi();
+    SendMessageW(window.hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(w, h));
+    platform.pumpFor(50);
+    EXPECT_EQ(platform.layoutDpi(), 144);
+    EXPECT_DOUBLE_EQ(platform.screenSizeTwips().width, w * 10.0);
+    EXPECT_DOUBLE_EQ(form.width(), w * 10.0) << "the screen-filling form took the screen as it is now";
+    // Text is measured at the new DPI: the same text takes as many twips, give or take the
+    // rounding of a font's pixel size.
+    const SizeF again = platform.measureText(label.font(), label.text());
+    EXPECT_NEAR(again.width, measured.width, measured.width * 0.1);
+}
+
 TEST_F(Display, WithoutThePerMonitorCallsFormsStillOpenAtTheSystemDpi) {
     withoutDpiCalls();
     HDC screen = GetDC(nullptr);

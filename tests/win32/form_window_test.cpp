@@ -486,7 +486,9 @@ TEST_F(FormWindowTest, AChangeRepaintsWhereTheElementWasAndIsAndNothingElse) {
     const COLORREF red = RGB(255, 0, 0);
     ASSERT_GT(shownCount(hwnd, before, red), 20);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
+    // What the window marks once the change's message is handled.
     auto toRepaint = [&] {
+        window->flushRepaint();
         GetUpdateRgn(hwnd, region, FALSE);
         return region;
     };
@@ -519,6 +521,35 @@ TEST_F(FormWindowTest, AChangeRepaintsWhereTheElementWasAndIsAndNothingElse) {
     DeleteObject(panelRegion);
     UpdateWindow(hwnd);
     EXPECT_EQ(shownCount(hwnd, inside, RGB(255, 255, 0)), 0);
+    DeleteObject(region);
+}
+
+TEST_F(FormWindowTest, ChangesWithinOneMessageAreMarkedOnceItIsHandledAsTheirUnion) {
+    Timer& tick = form.addTimer("tick", 60000, true);
+    const WPARAM tickId = form.timers().size();
+    show();
+    const RECT before = window->pixelRect(*label), frameRect = window->pixelRect(*frame);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    int duringTick = ERROR;
+    tick.onTimer = [&] {
+        label->move(label->left(), label->top() + 900);
+        frame->setForeColour(Colour::rgb(0, 0, 255));
+        // Nothing is marked while the message is being handled.
+        duringTick = GetUpdateRgn(hwnd, region, FALSE);
+    };
+    platform.pumpFor(50);
+    ValidateRect(hwnd, nullptr);
+    SendMessageW(hwnd, WM_TIMER, tickId, 0);
+    EXPECT_EQ(duringTick, NULLREGION);
+    const RECT after = window->pixelRect(*label);
+    ASSERT_NE(GetUpdateRgn(hwnd, region, FALSE), NULLREGION) << "the message's changes were never marked";
+    EXPECT_TRUE(RectInRegion(region, &before));
+    EXPECT_TRUE(RectInRegion(region, &after));
+    EXPECT_TRUE(RectInRegion(region, &frameRect));
+    EXPECT_FALSE(PtInRegion(region, 4, 4)) << "the union of what changed, not the whole window";
+    // Painted, the window shows the label where it is now.
+    UpdateWindow(hwnd);
+    EXPECT_GT(shownCount(hwnd, after, RGB(255, 0, 0)), 20);
     DeleteObject(region);
 }
 
