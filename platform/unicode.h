@@ -15,6 +15,9 @@ namespace fs {
 // form. Text taken from the system is always well formed, so names it gives convert back alike.
 std::u16string utf16OfUtf8(std::string_view utf8);
 
+// Appends one code point to UTF-8 text.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // UTF-16 to UTF-8. A surrogate without its partner (which Windows allows in a file name)
 // becomes U+FFFD.
 std::string utf8OfUtf16(std::u16string_view utf16);
