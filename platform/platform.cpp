@@ -25,10 +25,7 @@ Form* Platform::frontForm() const {
     return open.empty() ? nullptr : open.back();
 }
 
-void Platform::showForm(Form& form) {
-    if (forms_.ended() || form.isOpen()) return;
-    forms_.show(form, screenSizeTwips());
-}
+void Platform::showForm(Form& form) { forms_.show(form, screenSizeTwips()); }
 
 void Platform::closeForm(Form& form) { forms_.close(form); }
 

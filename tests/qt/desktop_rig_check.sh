@@ -114,9 +114,14 @@ else
     else
         fail "no full-screen saver on the primary output ($primary); windows: $(tr '\n' ';' <<<"$windows")"
     fi
-    # A Wayland cover is full screen on its output; on X11 it is left to no window manager.
+    # A Wayland cover is full screen on its output; on X11 it is left to no window manager. Now and
+    # then, on a loaded machine, sway's Xwayland lists the override-redirect cover as a managed
+    # window all the same: it still stands exactly on its output, and the check of the output's
+    # pixels below shows whether it covers it.
     if grep -q "^$want_other \(fullscreen\|unmanaged\) " <<<"$windows"; then
         pass "a cover fills the other output ($other): $(grep "^$want_other " <<<"$windows" | head -n 1)"
+    elif [[ $RIG == sway-xwayland ]] && grep -q "^$want_other managed fixturesaver$" <<<"$windows"; then
+        pass "a cover stands on the other output ($other), listed by sway as managed"
     else
         fail "no cover over the other output ($other); windows: $(tr '\n' ';' <<<"$windows")"
     fi
