@@ -3,8 +3,11 @@
 // beyond this is what our code and its widgets cost. With --with-text it also shows one line
 // in the splash's font, which shows what any text costs: the font system's start. With
 // --draws-text it is the yardstick of a program that draws text: every 7 s one random line in
-// a random size (12 to 26 points, bold or not) of Verdana or Arial at a random place.
+// a random size (12 to 26 points, bold or not) of Verdana or Arial at a random place. With
+// --messages FILE as well, the line is one of the file's messages, picked at random: the
+// messages a saver run showed, so the yardstick draws the same texts as the saver.
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -12,11 +15,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 class BareWindow final : public QWidget {
 public:
-    BareWindow(bool withText, bool drawsText) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    BareWindow(bool withText, bool drawsText, QStringList messages)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), messages_(std::move(messages)) {
         setWindowTitle(QStringLiteral("Baseline Window"));
         QPalette p = palette();
         p.setColor(QPalette::Window, Qt::black);
@@ -68,8 +74,12 @@ private:
         static const char* const words[] = {"Halmoor", "FC", "vs", "Rovers", "Saturday", "15:00", "derby",
                                             "the", "moor", "home", "game", "League", "Cup", "pies"};
         QString text;
-        for (int i = 0, n = r->bounded(4, 14); i < n; ++i)
-            text += QLatin1String(words[r->bounded(14)]) + QLatin1Char(' ');
+        if (!messages_.isEmpty()) {
+            text = messages_[r->bounded(static_cast<int>(messages_.size()))];
+        } else {
+            for (int i = 0, n = r->bounded(4, 14); i < n; ++i)
+                text += QLatin1String(words[r->bounded(14)]) + QLatin1Char(' ');
+        }
         QFont f(QLatin1String(r->bounded(10) >= 4 ? "Verdana" : "Arial"), r->bounded(12, 27));
         f.setBold(r->bounded(2) == 1);
         line_->setFont(f);
@@ -85,7 +95,19 @@ protected:
 private:
     QTimer splash_, arm_, message_, panelUp_, panelDown_;
     QLabel* line_ = nullptr;
+    QStringList messages_;
 };
+
+// One message a line, each line break within a message written as the four characters \r\n.
+QStringList readMessages(const QString& path) {
+    QStringList messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("qt_baseline: cannot read %s", qPrintable(path));
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty()) messages << QString::fromUtf8(line).replace(QLatin1String("\\r\\n"), QLatin1String("\n"));
+    if (messages.isEmpty()) qFatal("qt_baseline: no messages in %s", qPrintable(path));
+    return messages;
+}
 
 }  // namespace
 
@@ -93,7 +115,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     const QStringList args = QCoreApplication::arguments();
-    BareWindow window(args.contains(QStringLiteral("--with-text")), args.contains(QStringLiteral("--draws-text")));
+    const qsizetype file = args.indexOf(QStringLiteral("--messages")) + 1;
+    const QStringList messages = file > 0 && file < args.size() ? readMessages(args[file]) : QStringList();
+    BareWindow window(args.contains(QStringLiteral("--with-text")), args.contains(QStringLiteral("--draws-text")),
+                      messages);
     window.setGeometry(QGuiApplication::primaryScreen()->geometry());
     window.showFullScreen();
     return QApplication::exec();

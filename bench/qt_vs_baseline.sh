@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Linux saver against bare Qt full-screen windows with the same timers (qt_baseline): one
-# that draws nothing, one that every 7 s draws one random line in a random size of Verdana or
-# Arial (--draws-text), the fair yardstick of a program that draws text, and for the start one
-# that shows a line of text in its first frame (--with-text). Measures:
+# that draws nothing, one that every 7 s draws one random message in a random size of Verdana
+# or Arial (--draws-text), the fair yardstick of a program that draws text, and for the start one
+# that shows a line of text in its first frame (--with-text). The messages are the saver's own:
+# those a simulated twelve-minute run of it on the sample shows (bench/saver_messages.sh), so
+# both draw the same texts. Measures:
 #   first frame   from the start to the first frame on the screen (median of several starts), and
 #                 for the saver also to its splash on the screen (its grey at the centre);
 #   CPU / min     CPU time of all threads per minute, in two windows of one run: from WARM to
@@ -26,12 +28,15 @@ early=${3:-120}
 end=${4:-720}
 flock /tmp/halmoor-system.lock scripts/install-deps.sh base qt >/dev/null
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j 6 --target fixturesaver qt_baseline first_frame >/dev/null
+cmake --build --preset linux -j 6 --target fixturesaver qt_baseline first_frame fixturesim >/dev/null
 bin=$PWD/build/linux/bin
 saver=${SAVER:-$bin/fixturesaver}
 
 source bench/xvfb.sh
-trap stop_xvfbs EXIT
+source bench/saver_messages.sh
+messages=$(mktemp)
+trap 'stop_xvfbs; rm -f "$messages"' EXIT
+saver_messages "$bin/fixturesim" assets "$messages"
 displays=()
 for _ in 1 2 3 4; do start_xvfb displays; done
 
@@ -65,7 +70,7 @@ run_side_by_side() {
   local pids=() i
   DISPLAY=${displays[0]} "$saver" /s & pids+=($!)
   DISPLAY=${displays[1]} "$bin/qt_baseline" & pids+=($!)
-  DISPLAY=${displays[2]} "$bin/qt_baseline" --draws-text & pids+=($!)
+  DISPLAY=${displays[2]} "$bin/qt_baseline" --draws-text --messages "$messages" & pids+=($!)
   DISPLAY=${displays[3]} QT_XCB_NO_MITSHM=1 "$saver" /s & pids+=($!)
   sleep "$warm"
   local cpu0=() sw0=() cpu1=() sw1=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows saver (fixturesaver.scr /s) under wine against a bare Win32 window built with the
-# same mingw flags that every 7 s draws one random line in a random size of Verdana or Arial
-# (win32_baseline), side by side in one run, each on an Xvfb of its own in one wine prefix.
+# same mingw flags that every 7 s draws one random message in a random size of Verdana or Arial
+# (win32_baseline), side by side in one run, each on an Xvfb of its own in one wine prefix. The
+# messages are the saver's own, from a simulated run of it on the sample (bench/saver_messages.sh).
 # Measures, as bench/qt_vs_baseline.sh does:
 #   first frame   from the start to the first frame on the screen (median of STARTS starts,
 #                 the programs taking turns on one display), against the baseline that draws
@@ -23,20 +24,23 @@ flock /tmp/halmoor-system.lock scripts/install-deps.sh base qt windows >/dev/nul
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j 4 --target fixturesaver_scr win32_baseline >/dev/null
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j 4 --target first_frame >/dev/null
+cmake --build --preset linux -j 4 --target first_frame fixturesim >/dev/null
 bin=$PWD/build/windows/bin
 probe=$PWD/build/linux/bin/first_frame
 # The saver beside its database and images, as installed.
 cp assets/halmoor.sdf "$bin/" 2>/dev/null || true
 
 source bench/xvfb.sh
-trap stop_xvfbs EXIT
+source bench/saver_messages.sh
+messages=$(mktemp)
+trap 'stop_xvfbs; rm -f "$messages"' EXIT
+saver_messages "$PWD/build/linux/bin/fixturesim" assets "$messages"
 displays=()
 for _ in 1 2; do start_xvfb displays; done
 export DISPLAY=${displays[0]}
 source scripts/wine-env.sh
 wine_env_up 2>/dev/null
-trap 'stop_xvfbs; wine_env_down' EXIT
+trap 'stop_xvfbs; wine_env_down; rm -f "$messages"' EXIT
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 saver_ms=(); text_ms=(); bare_ms=()
@@ -54,7 +58,7 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {pr
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {printf "%d", n}'; }
 pids=()
 DISPLAY=${displays[0]} wine "$bin/fixturesaver.scr" /s & pids+=($!)
-DISPLAY=${displays[1]} wine "$bin/win32_baseline.exe" & pids+=($!)
+DISPLAY=${displays[1]} wine "$bin/win32_baseline.exe" --messages "$(winepath -w "$messages")" & pids+=($!)
 started=$SECONDS
 # Samples both programs at a second of the run: "CPU-ns switches" a program.
 declare -A cpu sw

@@ -466,7 +466,7 @@ void FormWindow::paintElement(QPainter& painter, const Element& element, const Q
                 if (!d.laid) d.laid = platform_.laidOut(element.font(), element.text());
                 drawLaidOut(painter, *d.laid, rect, d.alignment, within);
             } else {
-                painter.setFont(d.font);
+                painter.setFont(platform_.fonts().forPainter(element.font()));
                 const Qt::LayoutDirection direction = d.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
                 int flags = QStyle::visualAlignment(direction, d.alignment) | Qt::TextExpandTabs |
                             (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);

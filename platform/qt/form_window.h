@@ -43,7 +43,7 @@ public:
         QRect geometry;     // in its container's pixels (the window's for an element of the form)
         bool shown = true;  // its own visibility; a hidden container hides it too
         QString text;       // a label's text as drawn
-        QFont font;
+        QFont font;         // the kept font it is drawn in (FontStore)
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
         bool wraps = false;
         // A label that does not wrap draws the layout it was measured by, made when first drawn.

@@ -131,6 +131,12 @@ const FontStore::Kept& FontStore::get(const Font& font) {
     return *it->second;
 }
 
+const QFont& FontStore::forPainter(const Font& font) {
+    const Kept& kept = get(font);
+    kept.metrics.ascent();  // loads the engine into the kept font, once
+    return kept.font;
+}
+
 namespace {
 
 // `text` as the layout takes it: a line separator per line break, tabs as blanks.

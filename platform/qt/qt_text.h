@@ -58,6 +58,10 @@ public:
         QFontMetricsF metrics;
     };
     const Kept& get(const Font& font);
+    // The kept font for a painter to draw with, its engine found now. A painter draws with a copy
+    // of its own, which holds the engine only while it paints: without the kept font holding it,
+    // the font cache drops the engine, and every glyph rasterised in it, between two paints.
+    const QFont& forPainter(const Font& font);
 
 private:
     std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Kept>> fonts_;
