@@ -25,6 +25,28 @@ const Colour kGrey = Colour::rgb(192, 192, 192);
 
 using SaverWindow = QtPlatformTest;
 
+// What Qt's own plain-text label draws, on black, for a label the window paints: the same font,
+// colours and alignment, at `size`; with `background` the label fills its own colour first.
+QImage qtLabelPixels(const qt::FormWindow::Drawn& d, const QString& text, QSize size, bool background) {
+    QLabel reference;
+    reference.setTextFormat(Qt::PlainText);
+    reference.setFont(d.font);
+    QPalette palette = reference.palette();
+    palette.setColor(QPalette::WindowText, d.fore);
+    if (background) palette.setColor(QPalette::Window, d.back);
+    reference.setPalette(palette);
+    reference.setAutoFillBackground(background);
+    reference.setAlignment(d.alignment);
+    reference.setText(text);
+    reference.resize(size);
+    QImage pixels(size, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::black);
+    const QWidget::RenderFlags flags =
+        background ? QWidget::DrawWindowBackground | QWidget::DrawChildren : QWidget::RenderFlags(QWidget::DrawChildren);
+    reference.render(&pixels, QPoint(), QRegion(), flags);
+    return pixels;
+}
+
 TEST_F(SaverWindow, CoversTheWholeScreenWithoutFrameOrTaskbarEntry) {
     Form form("screenSaverWindow", *platform);
     form.setCaption("Screensaver Main Form");
@@ -164,21 +186,7 @@ TEST_F(SaverWindow, LabelsArePlainTextWithCrLfLineBreaks) {
     QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::black);
     window.render(&shown, QPoint(), QRegion(area), QWidget::DrawChildren);
-    QLabel reference;
-    reference.setTextFormat(Qt::PlainText);
-    reference.setFont(drawn->font);
-    QPalette palette = reference.palette();
-    palette.setColor(QPalette::WindowText, drawn->fore);
-    palette.setColor(QPalette::Window, drawn->back);
-    reference.setPalette(palette);
-    reference.setAutoFillBackground(true);
-    reference.setAlignment(drawn->alignment);
-    reference.setText(drawn->text);
-    reference.resize(area.size());
-    QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::black);
-    reference.render(&expected, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown, qtLabelPixels(*drawn, drawn->text, area.size(), true));
 }
 
 // A self-sizing label is measured and drawn from one layout of its text. Both must be what
@@ -222,22 +230,11 @@ TEST_F(SaverWindow, ASelfSizingLabelMeasuresAndDrawsAsQtsOwnLabel) {
                         QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
                         drawn.fill(Qt::black);
                         window.render(&drawn, QPoint(), QRegion(area), QWidget::DrawChildren);
-                        // Qt's own label, with the same font, colours, alignment and size.
-                        QLabel reference;
-                        reference.setTextFormat(Qt::PlainText);
-                        reference.setFont(widget->font);
-                        QPalette palette = reference.palette();
-                        palette.setColor(QPalette::WindowText, widget->fore);
-                        reference.setPalette(palette);
-                        reference.setAlignment(widget->alignment);
                         // A tab is drawn as the blank it is measured as (Qt's label would
                         // expand it beyond the label's measured width).
-                        reference.setText(QString(shown).replace(QLatin1Char('\t'), QLatin1Char(' ')));
-                        reference.resize(area.size());
-                        QImage expectedPixels(area.size(), QImage::Format_ARGB32_Premultiplied);
-                        expectedPixels.fill(Qt::black);
-                        reference.render(&expectedPixels, QPoint(), QRegion(), QWidget::DrawChildren);
-                        ASSERT_EQ(drawn, expectedPixels) << name << " " << size << " " << text;
+                        const QString blanks = QString(shown).replace(QLatin1Char('\t'), QLatin1Char(' '));
+                        ASSERT_EQ(drawn, qtLabelPixels(*widget, blanks, area.size(), false))
+                            << name << " " << size << " " << text;
                         ++compared;
                     }
                 }
