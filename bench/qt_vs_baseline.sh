@@ -80,6 +80,7 @@ run_side_by_side() {
   sleep "$((end - early))"
   for i in 0 1 2 3; do
     local cpu2 sw2 peak
+    kill -0 "${pids[$i]}" 2>/dev/null || { echo "qt_vs_baseline: program $i ended before the run did" >&2; exit 1; }
     cpu2=$(cpu_ns "${pids[$i]}"); sw2=$(switches "${pids[$i]}")
     peak=$(awk '/VmHWM/ {print $2}' "/proc/${pids[$i]}/status")
     awk -v c1="$((cpu1[i] - cpu0[i]))" -v w1="$((sw1[i] - sw0[i]))" -v s1="$((early - warm))" \

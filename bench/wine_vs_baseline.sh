@@ -56,9 +56,12 @@ bare_first=$(printf '%s\n' "${bare_ms[@]:-0}" | median)
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {printf "%d", n}'; }
+# The two start together: a window of the prefix shown after the saver has armed would take the
+# foreground from it, which ends it.
+windows_messages=$(winepath -w "$messages")
 pids=()
 DISPLAY=${displays[0]} wine "$bin/fixturesaver.scr" /s & pids+=($!)
-DISPLAY=${displays[1]} wine "$bin/win32_baseline.exe" --messages "$(winepath -w "$messages")" & pids+=($!)
+DISPLAY=${displays[1]} wine "$bin/win32_baseline.exe" --messages "$windows_messages" & pids+=($!)
 started=$SECONDS
 # Samples both programs at a second of the run: "CPU-ns switches" a program.
 declare -A cpu sw
@@ -69,7 +72,11 @@ sample() {
 end=$((minutes * 60))
 sample 60; sample 120; sample "$end"
 peaks=()
-for i in 0 1; do peaks+=("$(awk '/VmHWM/ {print $2}' "/proc/${pids[$i]}/status")"); done
+names=(fixturesaver.scr win32_baseline)
+for i in 0 1; do
+  kill -0 "${pids[$i]}" 2>/dev/null || { echo "wine_vs_baseline: ${names[$i]} ended before the run did" >&2; exit 1; }
+  peaks+=("$(awk '/VmHWM/ {print $2}' "/proc/${pids[$i]}/status")")
+done
 for i in 0 1; do DISPLAY=${displays[$i]} xdotool key space || true; done
 for i in 0 1; do
   for _ in $(seq 40); do kill -0 "${pids[$i]}" 2>/dev/null || break; sleep 0.05; done

@@ -54,6 +54,15 @@ HBITMAP createSection(int w, int h, void** bits) {
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
+// Every pixel of a premultiplied 32-bit section has full alpha.
+bool allOpaque(const void* bits, SIZE size) {
+    const auto* pixel = static_cast<const unsigned char*>(bits);
+    const std::size_t count = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
+    for (std::size_t i = 0; i < count; ++i)
+        if (pixel[4 * i + 3] != 0xFF) return false;
+    return true;
+}
+
 }  // namespace
 
 ImageStore::ImageStore() = default;
@@ -96,7 +105,7 @@ ImageStore::Image& ImageStore::load(const std::string& name) {
             if (bitmap && decoded.LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
                                            PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
                 decoded.UnlockBits(&data);
-                image.original = Bitmap{bitmap, bits, SIZE{w, h}};
+                image.original = Bitmap{bitmap, bits, SIZE{w, h}, allOpaque(bits, SIZE{w, h})};
             } else if (bitmap) {
                 DeleteObject(bitmap);
             }
@@ -133,7 +142,7 @@ const ImageStore::Bitmap& ImageStore::at(Image& image, SIZE size) {
         }
     }
     if (image.scaled.handle) DeleteObject(image.scaled.handle);
-    image.scaled = Bitmap{section, bits, size};
+    image.scaled = Bitmap{section, bits, size, allOpaque(bits, size)};
     return image.scaled;
 }
 
@@ -154,8 +163,13 @@ void ImageStore::draw(HDC dc, const std::string& name, const RECT& target) {
     const Bitmap& bitmap = at(image, size);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, bitmap.handle);
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, bitmap.size.cx, bitmap.size.cy, blend);
+    if (bitmap.opaque && bitmap.size.cx == size.cx && bitmap.size.cy == size.cy) {
+        BitBlt(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, SRCCOPY);
+    } else {
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, target.left, target.top, size.cx, size.cy, source, 0, 0, bitmap.size.cx, bitmap.size.cy,
+                      blend);
+    }
     SelectObject(source, old);
     DeleteDC(source);
 }

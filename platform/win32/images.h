@@ -23,8 +23,9 @@ public:
 
     // Size of the image in pixels as drawn at 96 DPI; 0 x 0 for an image the program lacks.
     SIZE size(const std::string& image);
-    // Draws the image scaled into `target`, blending its transparent parts; nothing for an
-    // image the program lacks.
+    // Draws the image scaled into `target`, blending its transparent parts (an image without
+    // any is copied: the same pixels, without a blend of each); nothing for an image the
+    // program lacks.
     void draw(HDC dc, const std::string& image, const RECT& target);
 
 private:
@@ -32,6 +33,8 @@ private:
         HBITMAP handle = nullptr;
         void* bits = nullptr;
         SIZE size{0, 0};
+        // No pixel is transparent: a blend would give its pixels exactly, so it is copied.
+        bool opaque = false;
     };
     struct Image {
         Bitmap original;
