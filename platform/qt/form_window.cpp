@@ -466,7 +466,10 @@ void FormWindow::paintElement(QPainter& painter, const Element& element, const Q
                 if (!d.laid) d.laid = platform_.laidOut(element.font(), element.text());
                 drawLaidOut(painter, *d.laid, rect, d.alignment, within);
             } else {
-                painter.setFont(platform_.fonts().forPainter(element.font()));
+                // The label's own font, its engine held by the kept font it shares, so the
+                // engine and its glyphs outlive this paint.
+                platform_.fonts().forPainter(element.font());
+                painter.setFont(d.font);
                 const Qt::LayoutDirection direction = d.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
                 int flags = QStyle::visualAlignment(direction, d.alignment) | Qt::TextExpandTabs |
                             (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
