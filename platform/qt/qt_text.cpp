@@ -119,22 +119,39 @@ QFont toQFont(const Font& font) {
     return f;
 }
 
-const FontStore::Kept& FontStore::get(const Font& font) {
-    const auto key = std::make_tuple(font.name, font.size, font.bold, font.underline);
+namespace {
+
+auto storeKey(const Font& font) { return std::make_tuple(font.name, font.size, font.bold, font.underline); }
+
+}  // namespace
+
+FontStore::Entry& FontStore::entryOf(const Font& font) {
+    const auto key = storeKey(font);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         const QFont f = toQFont(font);
         // The font engine is found when the font is first measured or drawn, not before (a
-        // hidden panel's fonts wait until it shows), and stays with the kept font from then on.
-        it = fonts_.emplace(key, std::make_unique<Kept>(Kept{f, QFontMetricsF(f)})).first;
+        // hidden panel's fonts wait until the first frame is on the screen), and stays with the
+        // kept font from then on.
+        it = fonts_.emplace(key, std::make_unique<Entry>(Entry{Kept{f, QFontMetricsF(f)}})).first;
     }
     return *it->second;
 }
 
+const FontStore::Kept& FontStore::get(const Font& font) { return entryOf(font).kept; }
+
 const QFont& FontStore::forPainter(const Font& font) {
-    const Kept& kept = get(font);
-    kept.metrics.ascent();  // loads the engine into the kept font, once
-    return kept.font;
+    Entry& entry = entryOf(font);
+    if (!entry.engine) {
+        entry.kept.metrics.ascent();  // loads the engine into the kept font, once
+        entry.engine = true;
+    }
+    return entry.kept.font;
+}
+
+bool FontStore::hasEngine(const Font& font) const {
+    const auto it = fonts_.find(storeKey(font));
+    return it != fonts_.end() && it->second->engine;
 }
 
 namespace {

@@ -62,9 +62,16 @@ public:
     // of its own, which holds the engine only while it paints: without the kept font holding it,
     // the font cache drops the engine, and every glyph rasterised in it, between two paints.
     const QFont& forPainter(const Font& font);
+    // Whether forPainter has found the kept font's engine.
+    bool hasEngine(const Font& font) const;
 
 private:
-    std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Kept>> fonts_;
+    struct Entry {
+        Kept kept;
+        bool engine = false;
+    };
+    Entry& entryOf(const Font& font);
+    std::map<std::tuple<std::string, double, bool, bool>, std::unique_ptr<Entry>> fonts_;
 };
 
 // A label's text laid out once, as QPainter::drawText lays it out for a label that does not wrap

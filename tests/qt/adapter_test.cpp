@@ -506,6 +506,23 @@ TEST_F(PaintedWindow, TheFirstFrameIsTheFormsColourAndTheElementsComeInTheNext) 
     EXPECT_EQ(frame.pixelColor(inCrest), QColor(Qt::darkRed));
 }
 
+TEST_F(PaintedWindow, AHiddenPanelsFontsAreFoundOnceTheElementsAreOnTheScreenNotBefore) {
+    Font panelFont = inPanel.font();
+    panelFont.name = "Verdana";
+    panelFont.size = 9.75;
+    panelFont.bold = true;
+    inPanel.setFont(panelFont);
+    panel.setVisible(false);
+    platform->showForm(form);
+    qt::FormWindow& w = windowOf(form);
+    ASSERT_TRUE(w.holdsElements());
+    EXPECT_FALSE(platform->fonts().hasEngine(panelFont)) << "the first frame does not wait on the font system";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.foundFonts(); }, 5000));
+    EXPECT_TRUE(platform->fonts().hasEngine(panelFont));
+    EXPECT_TRUE(platform->fonts().hasEngine(message.font()));
+    EXPECT_TRUE(w.shownArea(inPanel).isEmpty()) << "found, not shown";
+}
+
 TEST_F(PaintedWindow, ThePointerTakesTheShapeOfWhatLiesUnderItAlsoWhenThatChangesUnderAStillPointer) {
     qt::FormWindow& w = settled();
     const QPoint overCrest = w.shownArea(crest).center();
