@@ -51,6 +51,9 @@ public:
         (void)enough;
         return measureText(font, text).width;
     }
+    // Fonts the caller will measure and draw from now on, told while nothing waits on them: an
+    // adapter whose font system is slow to find a font may find them then. Changes no measure.
+    virtual void prepareFonts(const std::vector<Font>& fonts) { (void)fonts; }
 };
 
 // What came of starting a program.

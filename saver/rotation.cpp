@@ -23,6 +23,11 @@ const Colour kPalette[] = {
 };
 
 constexpr double kSmallestFontSize = 1;
+// A message is drawn in Verdana or Arial, bold or not, at one of fifteen sizes from 12 points
+// (times the layout's scale), before any shrinking.
+const char* const kFamilies[] = {"Verdana", "Arial"};
+constexpr int kFirstSize = 12;
+constexpr int kSizes = 15;
 
 enum class Kind { Ad, Fixture, Trivia };
 
@@ -124,6 +129,22 @@ double fittedFontSize(TextMeasurer& measurer, Font font, const std::string& text
     return drawn - fits;
 }
 
+std::vector<Font> ScreenSaverWindow::rotationFonts() const {
+    std::vector<Font> fonts;
+    Font font = jokeLabel.font();
+    for (const char* family : kFamilies) {
+        font.name = family;
+        for (const bool bold : {false, true}) {
+            font.bold = bold;
+            for (int s = kFirstSize; s < kFirstSize + kSizes; ++s) {
+                font.size = s * messageScale_;
+                fonts.push_back(font);
+            }
+        }
+    }
+    return fonts;
+}
+
 void ScreenSaverWindow::showNextMessage() {
     const double SH = platform_.screenSizeTwips().height;
 
@@ -141,10 +162,10 @@ void ScreenSaverWindow::showNextMessage() {
     // measured and laid out for the size it shows, not for each size tried on the way.
     Font font = jokeLabel.font();
     const int f = drawBelow(random_, 10) + 1;
-    font.name = f >= 5 ? "Verdana" : "Arial";
+    font.name = kFamilies[f >= 5 ? 0 : 1];
     const int b = drawBelow(random_, 10) + 1;
     font.bold = b > 5;
-    const int s = drawBelow(random_, 15) + 12;
+    const int s = drawBelow(random_, kSizes) + kFirstSize;
     font.size = s * messageScale_;
 
     // Exactly as wide as the window is still too wide. The smallest size ends the loop even

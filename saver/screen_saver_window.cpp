@@ -78,6 +78,9 @@ void ScreenSaverWindow::arm() {
     armingTimer.setEnabled(false);
     splashTimer.setEnabled(false);
     exitRule.arm();
+    // The start has drawn all it draws: the fonts of the messages to come are found now, so no
+    // message later waits on the font system for its size.
+    form.measurer().prepareFonts(rotationFonts());
 }
 
 }  // namespace fs

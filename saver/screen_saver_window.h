@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "database/catalogue.h"
 #include "platform/form.h"
@@ -69,6 +70,8 @@ public:
 
     // rotation.cpp
     void showNextMessage();
+    // Every font a message is drawn in before it is shrunk to the window's width.
+    std::vector<Font> rotationFonts() const;
 
     // promotion_panels.cpp
     void showPromotionPanel();

@@ -220,6 +220,12 @@ double QtPlatform::measureWidth(const Font& font, const std::string& text, doubl
     return measureText(font, text).width;
 }
 
+void QtPlatform::prepareFonts(const std::vector<Font>& fonts) {
+    QTimer::singleShot(0, this, [this, fonts] {
+        for (const Font& font : fonts) fonts_.forPainter(font);
+    });
+}
+
 BoxAnswer QtPlatform::showMessageBox(const Form* owner, const std::string& text, const std::string& title,
                                      MessageBoxStyle style) {
     const BoxButtons buttons = style.buttons;

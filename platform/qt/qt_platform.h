@@ -33,6 +33,8 @@ public:
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
     double measureWidth(const Font& font, const std::string& text, double enough) override;
+    // Finds each font's engine once the event loop is back, after the asking handler's paint.
+    void prepareFonts(const std::vector<Font>& fonts) override;
     void shellOpen(const Form* owner, const std::string& address) override;
     ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;

@@ -63,6 +63,8 @@ public:
     void setScreenSize(SizeF screen) { config_.screen = screen; }
     std::vector<RectF> monitorsTwips() override;
     SizeF measureText(const Font& font, const std::string& text) override;
+    // Its measures need no fonts found: it keeps what it was told, and nothing more.
+    void prepareFonts(const std::vector<Font>& fonts) override { preparedFonts_ = fonts; }
     void shellOpen(const Form* owner, const std::string& address) override;
     ProgramStart startProgram(const std::string& path) override;
     void showCursor(bool show) override;
@@ -118,6 +120,8 @@ public:
     void answerNextBox(BoxAnswer answer) { config_.answers.push_back(answer); }
     // The owner form of the latest message box (nullptr before any, or when it had none).
     const Form* lastBoxOwner() const { return lastBoxOwner_; }
+    // The fonts last told to prepareFonts.
+    const std::vector<Font>& preparedFonts() const { return preparedFonts_; }
 
 private:
     struct Due {
@@ -163,6 +167,7 @@ private:
     std::string lastError_;
     const Form* lastShellOwner_ = nullptr;
     const Form* lastBoxOwner_ = nullptr;
+    std::vector<Font> preparedFonts_;
     std::vector<std::string> locksElsewhere_;
     std::vector<std::string> locksHeld_;
 };

@@ -523,6 +523,26 @@ TEST_F(PaintedWindow, AHiddenPanelsFontsAreFoundOnceTheElementsAreOnTheScreenNot
     EXPECT_TRUE(w.shownArea(inPanel).isEmpty()) << "found, not shown";
 }
 
+class FontsAhead : public QtPlatformTest {};
+
+TEST_F(FontsAhead, AreFoundOnceTheAskingHandlerHasReturnedAndMeasureAsBefore) {
+    const std::vector<Font> fonts = {{"Verdana", 17, true, false}, {"Arial", 23, false, false}};
+    const std::string text = "Halmoor FC vs Yarrowby United";
+    qt::QtPlatform fresh(folder.path());  // measured without any font found ahead
+    std::vector<SizeF> before;
+    for (const Font& f : fonts) before.push_back(fresh.measureText(f, text));
+
+    platform->prepareFonts(fonts);
+    for (const Font& f : fonts) EXPECT_FALSE(platform->fonts().hasEngine(f)) << "not within the handler";
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        EXPECT_TRUE(platform->fonts().hasEngine(fonts[i])) << fonts[i].name;
+        const SizeF after = platform->measureText(fonts[i], text);
+        EXPECT_EQ(after.width, before[i].width) << fonts[i].name;
+        EXPECT_EQ(after.height, before[i].height) << fonts[i].name;
+    }
+}
+
 TEST_F(PaintedWindow, ThePointerTakesTheShapeOfWhatLiesUnderItAlsoWhenThatChangesUnderAStillPointer) {
     qt::FormWindow& w = settled();
     const QPoint overCrest = w.shownArea(crest).center();

@@ -380,6 +380,34 @@ TEST(SaverRotation, EachTicksKindAndStyleFollowFromItsDrawsInOrder) {
     EXPECT_GT(kinds["trivia"], 0);
 }
 
+bool contains(const std::vector<Font>& fonts, const Font& font) {
+    return std::find(fonts.begin(), fonts.end(), font) != fonts.end();
+}
+
+TEST(SaverRotation, OnceArmedTheFontsFoundAheadAreExactlyThoseTheMessagesAreDrawnIn) {
+    // Through the start as it runs: nothing is asked of the font system before the arming.
+    test::SaverRun run;
+    run.start();
+    run.runUntil(3500);
+    EXPECT_TRUE(run.platform.preparedFonts().empty()) << "not while the splash is drawn";
+    run.runUntil(3700);
+    const std::vector<Font> prepared = run.platform.preparedFonts();
+    EXPECT_EQ(prepared, run.window().rotationFonts());
+
+    // Short messages on a wide screen are drawn at the size drawn, unshrunk: every font they take
+    // was found ahead, and every font found ahead is taken by some message.
+    RotationBench bench(sampleCatalogue(3, 4, 2));
+    const std::vector<Font> fonts = bench.window.rotationFonts();
+    EXPECT_EQ(fonts.size(), 60u) << "two families, bold or not, fifteen sizes";
+    std::vector<Font> drawn;
+    for (int i = 0; i < 3000; ++i) {
+        const Font f = bench.tick().font;
+        ASSERT_TRUE(contains(fonts, f)) << f.name << " " << f.size << (f.bold ? " bold" : "");
+        if (!contains(drawn, f)) drawn.push_back(f);
+    }
+    EXPECT_EQ(drawn.size(), fonts.size());
+}
+
 // Widths by font size, as a real font gives them: growing with the size but not in proportion
 // (hinting rounds each glyph; small sizes are wider than their share, some sizes tie).
 class TableMeasurer final : public TextMeasurer {
