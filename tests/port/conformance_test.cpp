@@ -458,6 +458,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Labels -------------------------------------------------------------------------------
 
+// ---- Measures ------------------------------------------------------------------------------
+
+struct Measuring : Rigged {};
+
+TEST_F(Measuring, FontsToldAheadMeasureAsTheyDidBeforeAndTheProgramGoesOn) {
+    const std::string text = "Halmoor FC vs Yarrowby United\r\nSat 2 Jan 15:00";
+    const Font measured{"Verdana", 17, true, false};
+    const Font ahead{"Arial", 23, false, false};
+    const SizeF before = platform().measureText(measured, text);
+    platform().prepareFonts({measured, ahead, Font{"Verdana", 12, false, false}});
+    rig->pump(100);
+    const SizeF after = platform().measureText(measured, text);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    const SizeF other = platform().measureText(ahead, text);
+    EXPECT_GT(other.width, 0);
+    EXPECT_GT(other.height, after.height) << "23 points against 17: two lines taller";
+}
+
 struct WrapCase {
     const char* name;
     bool autoSize, wordWrap;
