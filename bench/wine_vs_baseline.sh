@@ -14,10 +14,10 @@
 #   peak memory   VmHWM at the end.
 # Ends with one "budget NAME RATIO ALLOWED" line a budget: minutes 2 to MINUTES CPU and
 # wake-ups at most 1.5 times the baseline, peak memory 1.25 times, first frame 1.15 times.
-# Usage: bench/wine_vs_baseline.sh [STARTS] [MINUTES]   (defaults 5 and 12)
+# Usage: bench/wine_vs_baseline.sh [STARTS] [MINUTES]   (defaults 9 and 12)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-starts=${1:-5}
+starts=${1:-9}
 minutes=${2:-12}
 (( minutes > 2 )) || { echo "wine_vs_baseline: MINUTES must be more than 2" >&2; exit 2; }
 flock /tmp/halmoor-system.lock scripts/install-deps.sh base qt windows >/dev/null
