@@ -440,14 +440,13 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     if (!paints_ || !form_ || holdsElements_) return;
     QPainter painter(this);
     for (const Element* e : roots_) paintElement(painter, *e, event->rect(), QPoint());
-    if (!fontsFound_) QTimer::singleShot(0, this, [this] { findFonts(); });  // after this frame is sent
-}
-
-void FormWindow::findFonts() {
-    if (fontsFound_ || !form_) return;
-    fontsFound_ = true;
-    for (const auto& e : form_->elements())
-        if (e->kind() == ElementKind::Label && !e->text().empty()) platform_.fonts().forPainter(e->font());
+    if (!fontsAsked_) {
+        fontsAsked_ = true;
+        std::vector<Font> fonts;
+        for (const auto& e : form_->elements())
+            if (e->kind() == ElementKind::Label && !e->text().empty()) fonts.push_back(e->font());
+        platform_.prepareFonts(fonts);  // found once this frame is sent
+    }
 }
 
 // Paints as the element's widget would, then its contents over it, each cut by its container.

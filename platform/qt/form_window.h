@@ -65,8 +65,6 @@ public:
     QRect shownArea(const Element& element) const;
     // Until the first frame is on the screen a painted window paints only the form's colour.
     bool holdsElements() const { return holdsElements_; }
-    // The fonts of every label have been found, after the first frame of the elements.
-    bool foundFonts() const { return fontsFound_; }
     // Takes the pointer shown at `pixel` of the window, as a move of the mouse there does.
     void pointAt(QPointF pixel);
 
@@ -140,8 +138,7 @@ private:
     bool holdsElements_;
     // Once the elements are on the screen, the fonts of the labels not yet shown (the panels')
     // are found, so that a panel's first showing does not wait on the font system.
-    bool fontsFound_ = false;
-    void findFonts();
+    bool fontsAsked_ = false;
     // Where each element a running handler changed was shown before it.
     std::map<const Element*, QRect> damaged_;
     std::optional<QPointF> pointer_;  // where the mouse last moved over the painted window

@@ -517,8 +517,8 @@ TEST_F(PaintedWindow, AHiddenPanelsFontsAreFoundOnceTheElementsAreOnTheScreenNot
     qt::FormWindow& w = windowOf(form);
     ASSERT_TRUE(w.holdsElements());
     EXPECT_FALSE(platform->fonts().hasEngine(panelFont)) << "the first frame does not wait on the font system";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.foundFonts(); }, 5000));
-    EXPECT_TRUE(platform->fonts().hasEngine(panelFont));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return platform->fonts().hasEngine(panelFont); }, 5000));
+    EXPECT_FALSE(w.holdsElements()) << "found after the elements' frame";
     EXPECT_TRUE(platform->fonts().hasEngine(message.font()));
     EXPECT_TRUE(w.shownArea(inPanel).isEmpty()) << "found, not shown";
 }
